@@ -1,0 +1,3 @@
+#include "text/VelTypes.h"
+
+static_assert(sizeof(EnumSet<TFontStyle>) == 8);
