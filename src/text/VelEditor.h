@@ -273,6 +273,18 @@ class TVelEditor {
   class ChangeGuard;
   class UpdateGuard;
 
+  struct InsertInfo {
+    TVelPoint start;   // where the inserted text (padding included) begins
+    int padCols = 0;   // blanks added before it because the caret stood beyond the line end
+  };
+
+  // caret helpers (they keep the column fix-up; the public setters clear it)
+  void PutCaretX(int col);
+  void PutCaretY(int line);
+  void PutCaret(TVelPoint pos);
+  void MoveVertically(int lines);
+  void RepaintSelection(TVelPoint a, TVelPoint b);
+
   // state helpers
   void StoreChanged();
   void FireChanged();
@@ -295,9 +307,19 @@ class TVelEditor {
   void DelimiterRepaint(std::string_view text);
 
   // editing helpers
+  int ByteCountInStr(std::string_view raw, int col) const;
+  void InsertAtCaretEx(std::string_view text, InsertInfo* info);
+  void InsertTextEx(std::string_view text, bool padColumns, InsertInfo* info);
+  void InsertLineModeNoWrap(std::string_view text, InsertInfo* info);
+  void SetSelTextImpl(std::string_view text, bool linkFirst);
+  void InsertRecorded(std::string_view text, TVelPoint caretBefore, bool linked);
+  void RecordLinesReplaced(int first, const std::vector<std::string>& oldLines,
+                           const std::vector<std::string>& newLines, TVelPoint caretBefore,
+                           TVelPoint caretAfter, bool linked);
+  std::vector<std::string> CopyLines(int first, int last) const;
+  void LinkRecordsSince(int count);
+  bool ReplaceSelectionByNothing();
   void SetLineRaw(int index, std::string_view text);
-  void ReplaceSelectionRecorded(bool reselect);
-  TVelPoint InsertLinesAt(TVelPoint pos, std::string_view text, TVelPoint* actualStart);
   void InsertColumnPieces(TVelPoint pos, const std::vector<std::string>& pieces, bool padWidth);
   void DeleteLineRange(TVelPoint from, TVelPoint to);
   void DeleteColumnRange(TVelPoint from, TVelPoint to);
@@ -310,11 +332,10 @@ class TVelEditor {
   void IndentColumnMode(bool unindent);
   std::string UnindentPiece(std::string_view rest) const;
   void PasteText(const std::string& text, bool asColumnBlock);
-  TVelPoint ReplayInsert(const TVelUndoItem& item);
-  void ReplayDelete(const TVelUndoItem& item);
   void ReplaySelect(TVelPoint a, TVelPoint b);
+  void RewrapLine(int index, std::string_view text);
+  void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
-  int RewrapFromLine(int index);
 
   std::unique_ptr<TVelEditorStrings> m_lines;
   TVelUndoItems m_undoList;
@@ -353,4 +374,8 @@ class TVelEditor {
   std::string m_fileName;
   TVelEditorCodeType m_codeType = aectWansung;
   std::string m_composition;
+  mutable bool m_bracketDirty = true;
+  mutable bool m_hasBracketPair = false;
+  mutable TVelPoint m_bracketOpen;
+  mutable TVelPoint m_bracketClose;
 };
