@@ -699,8 +699,9 @@ void TVelEditor::DeletePrevChar() {
   int start = n - 1;
   if (start > 0 && CodePage::Ansi().ByteType(raw, start + 1) == btTrail) --start;
   TVelPoint from{GetExpandedPosInStr(raw, start), line};
+  std::string removed(raw.substr(static_cast<size_t>(start), static_cast<size_t>(n - start)));
   DeleteRangeRecorded(from, {GetExpandedPosInStr(raw, n), line}, from);
-  DelimiterRepaint(raw.substr(static_cast<size_t>(start), static_cast<size_t>(n - start)));
+  DelimiterRepaint(removed);
 }
 
 void TVelEditor::DeleteChar() {
