@@ -321,6 +321,10 @@ class TVelEditor {
   bool ReplaceSelectionByNothing();
   void SetLineRaw(int index, std::string_view text);
   void InsertColumnPieces(TVelPoint pos, const std::vector<std::string>& pieces, bool padWidth);
+  TVelPoint DeletionStart() const;
+  int AlignedCol(int lineIndex, int col) const;
+  int CaretByteCount() const;
+  void PutCaretAtByteCount(int count);
   void DeleteLineRange(TVelPoint from, TVelPoint to);
   void DeleteColumnRange(TVelPoint from, TVelPoint to);
   std::string LineModeText(TVelPoint from, TVelPoint to) const;
@@ -371,6 +375,7 @@ class TVelEditor {
   TVelEditorOptions m_options = DefaultEditorOptions;
   bool m_wordWrap = false;
   bool m_noAutoIndent = false;
+  bool m_replaying = false;  // Undo/Redo running: no padding beyond line ends, no new records
   std::string m_fileName;
   TVelEditorCodeType m_codeType = aectWansung;
   std::string m_composition;

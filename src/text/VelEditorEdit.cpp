@@ -17,6 +17,14 @@ int TVelEditor::ByteCountInStr(std::string_view raw, int col) const {
   return GetActualPosInStr(raw, AlignToCharBoundary(expanded, col));
 }
 
+int TVelEditor::AlignedCol(int lineIndex, int col) const {
+  std::string_view raw = m_lines->Strings(lineIndex);
+  if (col <= 0 || raw.empty()) return col;
+  std::string expanded = ExpandTab(raw, m_tabSize);
+  if (col >= static_cast<int>(expanded.size())) return col;
+  return AlignToCharBoundary(expanded, col);
+}
+
 void TVelEditor::SetLineRaw(int index, std::string_view text) {
   m_lines->SetStrings(index, text);
   m_lines->SetModified(index, true);
@@ -54,7 +62,8 @@ void TVelEditor::InsertAtCaretEx(std::string_view text, InsertInfo* info) {
   int col = m_caret.Col;
   int pad = 0;
   if (col > length) {
-    if (m_options.Contains(aeoScrollPastEOL)) {
+    // Replayed text goes back where it was: recorded padding is part of the text itself.
+    if (m_options.Contains(aeoScrollPastEOL) && !m_replaying) {
       pad = col - length;
       raw.append(static_cast<size_t>(pad), ' ');
     } else {
@@ -121,7 +130,8 @@ void TVelEditor::InsertLineModeNoWrap(std::string_view text, InsertInfo* info) {
   int col = m_caret.Col;
   int pad = 0;
   if (col > length) {
-    if (m_options.Contains(aeoScrollPastEOL)) {
+    // Replayed text goes back where it was: recorded padding is part of the text itself.
+    if (m_options.Contains(aeoScrollPastEOL) && !m_replaying) {
       pad = col - length;
       raw.append(static_cast<size_t>(pad), ' ');
     } else {
@@ -164,6 +174,7 @@ void TVelEditor::InsertColumnPieces(TVelPoint pos, const std::vector<std::string
   int count = static_cast<int>(pieces.size());
   int missing = first + count - LineCount();
   if (missing > 0) m_lines->InsertLines(LineCount(), std::vector<std::string>(static_cast<size_t>(missing)));
+  int lastCaretCol = -1;
   for (int i = 0; i < count; ++i) {
     const std::string& piece = pieces[static_cast<size_t>(i)];
     // An empty piece leaves its line alone, so undoing a column deletion restores it exactly.
@@ -175,9 +186,10 @@ void TVelEditor::InsertColumnPieces(TVelPoint pos, const std::vector<std::string
     int n = std::min<int>(ByteCountInStr(raw, c), static_cast<int>(raw.size()));
     raw.insert(static_cast<size_t>(n), piece);
     SetLineRaw(l, raw);
+    if (i == count - 1) lastCaretCol = GetExpandedPosInStr(raw, n + static_cast<int>(piece.size()));
   }
-  const std::string& last = pieces.back();
-  PutCaret({c + GetExpandedPosInStr(last, static_cast<int>(last.size())), first + count - 1});
+  int lastLine = first + count - 1;
+  PutCaret({lastCaretCol < 0 ? AlignedCol(lastLine, c) : lastCaretCol, lastLine});
 }
 
 std::string TVelEditor::LineModeText(TVelPoint from, TVelPoint to) const {
@@ -259,16 +271,27 @@ void TVelEditor::DeleteColumnRange(TVelPoint from, TVelPoint to) {
   }
 }
 
+TVelPoint TVelEditor::DeletionStart() const {
+  TVelPoint from = BlockBegin();
+  // A stream selection that starts beyond its line's end removes text from the line end on;
+  // that is where the text goes back and where the caret belongs.
+  if (m_blockMode == abmLine && BlockEnd().Line > from.Line) from.Col = std::min(from.Col, ExpandedLineLength(from.Line));
+  return from;
+}
+
 void TVelEditor::DeleteSelection() {
   if (!SelectAvail()) return;
   {
     UpdateGuard guard(*this);
-    TVelPoint from = BlockBegin(), to = BlockEnd();
+    TVelPoint from = DeletionStart(), to = BlockEnd();
     to.Line = std::min(to.Line, LineCount() - 1);
-    if (m_blockMode == abmColumn)
+    if (m_blockMode == abmColumn) {
       DeleteColumnRange(from, to);
-    else
+      // The corner column may fall inside a double-byte character on this line.
+      from.Col = AlignedCol(from.Line, from.Col);
+    } else {
       DeleteLineRange(from, to);
+    }
     PutCaret(from);
     SetSelStart(m_caret);
     m_modified = true;
@@ -283,7 +306,7 @@ void TVelEditor::SetSelTextImpl(std::string_view text, bool linkFirst) {
     UpdateGuard guard(*this);
     TVelPoint before = m_caret;
     if (SelectAvail()) {
-      TVelPoint from = BlockBegin(), to = BlockEnd();
+      TVelPoint from = DeletionStart(), to = BlockEnd();
       TVelBlockMode mode = m_blockMode;
       std::string removed = mode == abmColumn ? ColumnModeText(from, to, false) : LineModeText(from, to);
       DeleteSelection();
@@ -356,7 +379,7 @@ void TVelEditor::InsertChar(std::string_view text) {
     }
   }
   if (SelectAvail()) {
-    TVelPoint from = BlockBegin(), to = BlockEnd();
+    TVelPoint from = DeletionStart(), to = BlockEnd();
     TVelBlockMode mode = m_blockMode;
     std::string removed = mode == abmColumn ? ColumnModeText(from, to, false) : LineModeText(from, to);
     DeleteSelection();
@@ -521,6 +544,19 @@ void TVelEditor::InsertTab(bool shift) {
 
 // --- block indentation ---
 
+int TVelEditor::CaretByteCount() const {
+  return GetActualPosInStr(m_lines->Strings(m_caret.Line), m_caret.Col);
+}
+
+// The caret stays before the character it stood before, however tabs re-expand around it.
+void TVelEditor::PutCaretAtByteCount(int count) {
+  std::string_view raw = m_lines->Strings(m_caret.Line);
+  int size = static_cast<int>(raw.size());
+  int col = count <= size ? GetExpandedPosInStr(raw, std::max(0, count))
+                          : GetExpandedPosInStr(raw, size) + (count - size);
+  PutCaretX(col);
+}
+
 std::string TVelEditor::UnindentPiece(std::string_view rest) const {
   int blanks = 0;
   while (blanks < static_cast<int>(rest.size()) && blanks < m_indentSize && rest[static_cast<size_t>(blanks)] == ' ')
@@ -554,6 +590,7 @@ void TVelEditor::IndentColumnMode(bool unindent) {
   TVelPoint from = BlockBegin(), to = BlockEnd();
   AddUndo(aukSelect, before, before, m_selAnchor, m_selEnd, "", false, false, m_blockMode);
   std::string unit = Blanks(m_indentSize);
+  int caretBytes = CaretByteCount();
   for (int l = from.Line; l <= to.Line; ++l) {
     std::string raw(m_lines->Strings(l));
     std::string expanded = ExpandTab(raw, m_tabSize);
@@ -569,18 +606,20 @@ void TVelEditor::IndentColumnMode(bool unindent) {
       raw.erase(static_cast<size_t>(n), piece.size());
       SetLineRaw(l, raw);
       AddUndo(aukDelete, before, before, {startCol, l}, {endCol, l}, piece, true);
+      if (l == m_caret.Line && n < caretBytes) caretBytes = std::max(n, caretBytes - static_cast<int>(piece.size()));
     } else {
       raw.insert(static_cast<size_t>(n), unit);
       SetLineRaw(l, raw);
       AddUndo(aukInsert, before, before, {startCol, l}, {startCol + m_indentSize, l}, unit, true);
+      if (l == m_caret.Line && n <= caretBytes) caretBytes += m_indentSize;
     }
   }
+  PutCaretAtByteCount(caretBytes);
   if (!unindent) {
-    PutCaretX(m_caret.Col + m_indentSize);
     SetSelStart({from.Col + m_indentSize, from.Line});
     SetSelEnd({to.Col + m_indentSize, to.Line});
-    if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
   }
+  if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
   ClearFixup();
 }
 
@@ -597,7 +636,7 @@ void TVelEditor::IndentLineMode(bool unindent) {
     unit = m_options.Contains(aeoUseSpace) ? Blanks(m_tabSize) : std::string("\t");
   int unitCols = GetExpandedPosInStr(unit, static_cast<int>(unit.size()));
   int firstAmount = 0, lastAmount = 0;
-  int caretCol = m_caret.Col;
+  int caretBytes = CaretByteCount();
   for (int l = from.Line; l <= lastLine; ++l) {
     std::string_view view = m_lines->Strings(l);
     int amount = 0;
@@ -607,7 +646,7 @@ void TVelEditor::IndentLineMode(bool unindent) {
       SetLineRaw(l, raw);
       AddUndo(aukInsert, before, before, {0, l}, {unitCols, l}, unit, true);
       amount = m_indentSize;
-      if (l == m_caret.Line) caretCol += m_indentSize;
+      if (l == m_caret.Line) caretBytes += static_cast<int>(unit.size());
     } else {
       if (view.empty()) continue;
       std::string piece = view[0] == '\t' ? std::string("\t") : UnindentPiece(view);
@@ -617,7 +656,7 @@ void TVelEditor::IndentLineMode(bool unindent) {
       std::string raw(view.substr(piece.size()));
       SetLineRaw(l, raw);
       AddUndo(aukDelete, before, before, {0, l}, {removedCols, l}, piece, true);
-      if (l == m_caret.Line) caretCol = std::max(0, caretCol - amount);
+      if (l == m_caret.Line) caretBytes = std::max(0, caretBytes - static_cast<int>(piece.size()));
     }
     if (l == from.Line) firstAmount = amount;
     if (l == to.Line) lastAmount = amount;
@@ -629,7 +668,7 @@ void TVelEditor::IndentLineMode(bool unindent) {
     return p;
   };
   TVelPoint anchor = shifted(m_selAnchor), moving = shifted(m_selEnd);
-  PutCaretX(caretCol);
+  PutCaretAtByteCount(caretBytes);
   m_selAnchor = anchor;
   m_selEnd = moving;
   if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;

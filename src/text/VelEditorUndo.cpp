@@ -6,10 +6,19 @@
 
 using namespace veledit;
 
+namespace {
+struct ReplayGuard {
+  bool& flag;
+  explicit ReplayGuard(bool& f) : flag(f) { flag = true; }
+  ~ReplayGuard() { flag = false; }
+};
+}  // namespace
+
 void TVelEditor::AddUndo(TVelUndoKind kind, TVelPoint caretBefore, TVelPoint caretAfter, TVelPoint rangeStart,
                          TVelPoint rangeEnd, std::string text, bool linked, bool reselect, TVelBlockMode blockMode) {
   // Redo records describe a text that a new edit has just changed: replaying them would
   // put text at stale positions.
+  if (m_replaying) return;
   m_redoList.Clear();
   m_undoList.Add(kind, blockMode, caretBefore, caretAfter, rangeStart, rangeEnd, std::move(text), linked, reselect);
 }
@@ -76,6 +85,7 @@ void TVelEditor::Undo() {
   if (m_undoList.Empty()) return;
   {
     UpdateGuard guard(*this);
+    ReplayGuard replay(m_replaying);
     bool linked = false;
     do {
       const TVelUndoItem& item = *m_undoList.Last();
@@ -113,6 +123,7 @@ void TVelEditor::Redo() {
   if (m_redoList.Empty()) return;
   {
     UpdateGuard guard(*this);
+    ReplayGuard replay(m_replaying);
     do {
       const TVelUndoItem& item = *m_redoList.Last();
       TVelBlockMode saved = m_blockMode;
