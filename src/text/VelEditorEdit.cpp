@@ -437,7 +437,8 @@ void TVelEditor::TypeIntoColumnBlock(std::string_view text) {
   for (size_t i = 0; i < newLines.size(); ++i) SetLineRaw(from.Line + static_cast<int>(i), newLines[i]);
   int shift = zero ? static_cast<int>(text.size()) : 0;
   TVelPoint caretAfter = m_caret;
-  caretAfter.Col += shift;
+  // A block edge inside a tab moves the text after it; the caret keeps off a trail byte.
+  caretAfter.Col = AlignedCol(caretAfter.Line, caretAfter.Col + shift);
   RecordLinesReplaced(from.Line, oldLines, newLines, before, caretAfter, true);
   PutCaret(caretAfter);
   m_selAnchor = {anchor.Col + shift, anchor.Line};

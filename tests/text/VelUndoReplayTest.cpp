@@ -246,6 +246,8 @@ class RoundTrip {
       State start = Capture();
       int records = m_ed.UndoList().Count();
       std::string name = Do(op);
+      SCOPED_TRACE(name + " from caret " + std::to_string(start.caret.Col) + "," + std::to_string(start.caret.Line) +
+                   " on " + m_f.Joined());
       CheckWholeCharacters(name.c_str());
       if (::testing::Test::HasFatalFailure()) return;
       if (m_ed.UndoList().Count() == records) {
@@ -260,16 +262,7 @@ class RoundTrip {
     for (size_t k = before.size(); k-- > 0;) {
       const State& s = before[k];
       m_ed.SetBlockMode(s.mode);
-      std::string recs;
-      for (int r = 0; r < m_ed.UndoList().Count(); ++r) {
-        const TVelUndoItem* it = m_ed.UndoList().Items(r);
-        if (r + 8 < m_ed.UndoList().Count()) continue;
-        recs += std::to_string(it->Kind) + (it->BlockMode == abmColumn ? "C" : "L") + " (" + std::to_string(it->RangeStart.Col) + "," +
-                std::to_string(it->RangeStart.Line) + ")-(" + std::to_string(it->RangeEnd.Col) + "," +
-                std::to_string(it->RangeEnd.Line) + ") cb(" + std::to_string(it->CaretBefore.Col) + "," + std::to_string(it->CaretBefore.Line) + ") '" + it->Text + "' " + (it->Linked ? "linked" : "") + "\n";
-      }
       m_ed.Undo();
-      SCOPED_TRACE(recs);
       ASSERT_EQ(m_f.Text(), s.text) << "undo of " << names[k] << " #" << k;
       ASSERT_EQ(m_ed.CaretXY(), s.caret) << "undo of " << names[k] << " #" << k;
       // Overwrite mode does not reselect the replaced text (by design).
