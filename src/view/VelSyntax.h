@@ -78,28 +78,28 @@ class TVelSyntax {
 
   // --- definition properties ---
   const std::string& SyntaxName() const { return m_syntaxName; }
-  void SetSyntaxName(std::string_view v) { m_syntaxName = v; }
+  void SetSyntaxName(std::string_view v) { m_syntaxName = std::string(v); }
   const std::string& Extensions() const { return m_extensions; }
-  void SetExtensions(std::string_view v) { m_extensions = v; }
+  void SetExtensions(std::string_view v) { m_extensions = std::string(v); }
   const std::string& Author() const { return m_author; }
-  void SetAuthor(std::string_view v) { m_author = v; }
+  void SetAuthor(std::string_view v) { m_author = std::string(v); }
   bool CaseSensitive() const { return m_caseSensitive; }
   void SetCaseSensitive(bool v) { m_caseSensitive = v; }
   const std::string& Delimiter() const { return m_delimiter; }
   // Ignores an empty value; otherwise stores the value followed by one blank.
   void SetDelimiter(std::string_view v);
   const std::string& LineComment1() const { return m_lineComment1; }
-  void SetLineComment1(std::string_view v) { m_lineComment1 = v; }
+  void SetLineComment1(std::string_view v) { m_lineComment1 = std::string(v); }
   const std::string& LineComment2() const { return m_lineComment2; }
-  void SetLineComment2(std::string_view v) { m_lineComment2 = v; }
+  void SetLineComment2(std::string_view v) { m_lineComment2 = std::string(v); }
   const std::string& BlockCommentStart1() const { return m_blockCommentStart1; }
-  void SetBlockCommentStart1(std::string_view v) { m_blockCommentStart1 = v; }
+  void SetBlockCommentStart1(std::string_view v) { m_blockCommentStart1 = std::string(v); }
   const std::string& BlockCommentEnd1() const { return m_blockCommentEnd1; }
-  void SetBlockCommentEnd1(std::string_view v) { m_blockCommentEnd1 = v; }
+  void SetBlockCommentEnd1(std::string_view v) { m_blockCommentEnd1 = std::string(v); }
   const std::string& BlockCommentStart2() const { return m_blockCommentStart2; }
-  void SetBlockCommentStart2(std::string_view v) { m_blockCommentStart2 = v; }
+  void SetBlockCommentStart2(std::string_view v) { m_blockCommentStart2 = std::string(v); }
   const std::string& BlockCommentEnd2() const { return m_blockCommentEnd2; }
-  void SetBlockCommentEnd2(std::string_view v) { m_blockCommentEnd2 = v; }
+  void SetBlockCommentEnd2(std::string_view v) { m_blockCommentEnd2 = std::string(v); }
   TColor CommentColor() const { return m_commentColor; }
   void SetCommentColor(TColor v) { m_commentColor = v; }
   TFontStyles CommentStyles() const { return m_commentStyles; }
@@ -118,7 +118,7 @@ class TVelSyntax {
   TFontStyles OperatorStyles() const { return m_operatorStyles; }
   void SetOperatorStyles(TFontStyles v) { m_operatorStyles = v; }
   const std::string& StringChar() const { return m_stringChar; }
-  void SetStringChar(std::string_view v) { m_stringChar = v; }
+  void SetStringChar(std::string_view v) { m_stringChar = std::string(v); }
   TColor StringColor() const { return m_stringColor; }
   void SetStringColor(TColor v) { m_stringColor = v; }
   TFontStyles StringStyles() const { return m_stringStyles; }
@@ -128,11 +128,11 @@ class TVelSyntax {
   TFontStyles NumberStyles() const { return m_numberStyles; }
   void SetNumberStyles(TFontStyles v) { m_numberStyles = v; }
   const std::string& HexPrefix() const { return m_hexPrefix; }
-  void SetHexPrefix(std::string_view v) { m_hexPrefix = v; }
+  void SetHexPrefix(std::string_view v) { m_hexPrefix = std::string(v); }
   const std::string& BlockBegin() const { return m_blockBegin; }
-  void SetBlockBegin(std::string_view v) { m_blockBegin = v; }
+  void SetBlockBegin(std::string_view v) { m_blockBegin = std::string(v); }
   const std::string& BlockEnd() const { return m_blockEnd; }
-  void SetBlockEnd(std::string_view v) { m_blockEnd = v; }
+  void SetBlockEnd(std::string_view v) { m_blockEnd = std::string(v); }
 
   std::function<void()> OnChange;  // raised at the end of every Rebuild
 

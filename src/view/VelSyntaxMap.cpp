@@ -38,7 +38,9 @@ std::string PatternOf(std::string_view fileName) {
   const size_t slash = fileName.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const size_t dot = name.rfind('.');
-  return "*" + (dot == std::string_view::npos ? std::string() : UpperAscii(name.substr(dot)));
+  std::string pattern(1, '*');
+  if (dot != std::string_view::npos) pattern.append(UpperAscii(name.substr(dot)));
+  return pattern;
 }
 
 const char* const DefaultEditorOptions =
@@ -54,13 +56,17 @@ std::vector<std::string> TVelSyntaxMap::SplitPatterns(std::string_view extension
 std::string TVelSyntaxMap::Resolve(std::string_view fileName, const TVelKeyValueList& entries,
                                    const TVelDataFolders& folders) {
   const std::string wanted = PatternOf(fileName);
+  // Beyond '*.ext' patterns, a pattern without '*' names a whole file ('Makefile'); it can
+  // never equal a '*'-pattern, so entries of the usual form resolve exactly as before.
+  const size_t slash = fileName.rfind('/');
+  const std::string wholeName = UpperAscii(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
   for (const auto& entry : entries) {
     const std::vector<std::string> fields = Split(entry.second, ',');
     if (fields.size() < 3) continue;
     const std::string patterns = UpperAscii(Trim(fields[1]));
     const std::string file = Trim(fields[2]);
     for (const std::string& part : Split(patterns, ';')) {
-      if (part != wanted) continue;
+      if (part != wanted && (part.empty() || part[0] == '*' || part != wholeName)) continue;
       if (file.find('/') == std::string::npos) return folders.SyntaxFile(file);
       return file;
     }

@@ -23,6 +23,7 @@ class TVelSyntaxMap {
   static constexpr const char* EditorSection = "Editor Settings";
 
   // The definition file for a file name, or "" when no entry's pattern matches its extension.
+  // A pattern without '*' ("Makefile") matches that whole file name, letter case ignored.
   static std::string Resolve(std::string_view fileName, const TVelKeyValueList& entries,
                              const TVelDataFolders& folders);
   static std::string Resolve(std::string_view fileName, const TVelKeyValueSettings& settings,
