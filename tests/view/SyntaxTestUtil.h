@@ -17,7 +17,11 @@ inline std::string Look(const TVelTokenRun& run) {
     case sfString: return "S";
     case sfNumber: return "N";
     case sfOperator: return "O";
-    default: return "K" + std::to_string(run.Font - sfKeyword1 + 1);
+    default: {
+      std::string tag(1, 'K');
+      tag.push_back(static_cast<char>('1' + (run.Font - sfKeyword1)));
+      return tag;
+    }
   }
 }
 
