@@ -107,7 +107,8 @@ LANGS["rust"] = dict(C_LIKE, SyntaxName="Rust", Extensions="*.rs",
     Keywords=["as async await break const continue crate dyn else enum extern fn for if impl in let loop match mod "
               "move mut pub ref return self Self static struct super trait type unsafe use where while".split(),
               "bool char f32 f64 i8 i16 i32 i64 i128 isize str u8 u16 u32 u64 u128 usize String Vec Option Result Box".split(),
-              "println! print! eprintln! format! vec! panic! assert! assert_eq! macro_rules! #derive #cfg #test".split(),
+              "println print eprintln eprint format vec panic assert assert_eq assert_ne macro_rules write "
+              "writeln todo unimplemented unreachable derive cfg".split(),
               "true false None Some Ok Err".split(), [], []])
 LANGS["pascal"] = dict(SyntaxName="Pascal", Extensions="*.pas;*.dpr;*.pp;*.lpr;*.inc", CaseSensitive=False,
     BlockBegin="begin", BlockEnd="end", LineComment1="//", BlockCommentStart1="{", BlockCommentEnd1="}",
@@ -129,7 +130,7 @@ LANGS["php"] = dict(C_LIKE, SyntaxName="PHP", Extensions="*.php;*.php3;*.php4;*.
               "list match namespace new or print private protected public readonly require require_once return "
               "static switch throw trait try unset use var while xor yield".split(),
               "int float bool string void mixed object iterable never self parent".split(),
-              "<?php ?> $this __CLASS__ __DIR__ __FILE__ __FUNCTION__ __LINE__ __METHOD__ __NAMESPACE__".split(),
+              "php $this __CLASS__ __DIR__ __FILE__ __FUNCTION__ __LINE__ __METHOD__ __NAMESPACE__".split(),
               "true false null".split(), [], []])
 LANGS["perl"] = dict(SyntaxName="Perl", Extensions="*.pl;*.pm;*.t", BlockBegin="{", BlockEnd="}", LineComment1="#",
     HexPrefix="0x", StringChar='"', Delimiter=delim("_$@%"),
@@ -173,13 +174,13 @@ LANGS["html"] = dict(SyntaxName="HTML", Extensions="*.htm;*.html;*.xhtml;*.shtml
     BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!&;#"),
     Operator="< > </ /> = <!".split(),
     Keywords=[HTML_TAGS, "href src class id style type name value alt title rel content charset width height "
-              "action method for lang target".split(), "!DOCTYPE".split(),
+              "action method for lang target".split(), "DOCTYPE doctype".split(),
               "&nbsp; &lt; &gt; &amp; &quot; &copy;".split(), [], []])
 LANGS["xml"] = dict(SyntaxName="XML", Extensions="*.xml;*.xsd;*.xsl;*.xslt;*.svg;*.plist;*.ui;*.qrc",
-    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!:&;?"),
+    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!:&;"),
     Operator="< > </ /> = <? ?>".split(),
-    Keywords=["xml", "version encoding standalone xmlns xmlns:xsi xsi:schemaLocation".split(),
-              "!DOCTYPE ![CDATA[ ]]".split(), "&lt; &gt; &amp; &quot; &apos;".split(), [], []])
+    Keywords=["xml".split(), "version encoding standalone xmlns xmlns:xsi xsi:schemaLocation".split(),
+              "!DOCTYPE !ELEMENT !ATTLIST !ENTITY".split(), "&lt; &gt; &amp; &quot; &apos;".split(), [], []])
 LANGS["css"] = dict(SyntaxName="CSS", Extensions="*.css;*.scss;*.less", CaseSensitive=False, BlockBegin="{",
     BlockEnd="}", BlockCommentStart1="/*", BlockCommentEnd1="*/", HexPrefix="#", StringChar='"',
     Delimiter=delim("_-@!"), Operator=": ; , > + ~ * =".split(),
