@@ -121,19 +121,20 @@ class TVelEditorStrings {
   std::function<void()> OnConfirmConvert;
 
  private:
+  // An unchanged loaded line points into a loaded buffer; an edited one owns its bytes.
   struct Line {
+    std::unique_ptr<char[]> owned;
     const char* data = nullptr;
     uint32_t length = 0;
-    bool owned = false;
     TVelLineAttribute attr;
   };
-  static void FreeLine(Line& line);
-  static Line MakeOwned(std::string_view text);
+  static Line MakeLine(std::string_view text);
   void Changed();
   void SplitBuffer(char* data, size_t length);
+  void DecodeAndSplit(std::string data);
 
   std::vector<Line> m_lines;
-  std::vector<std::unique_ptr<char[]>> m_buffers;  // loaded text that unchanged lines point into
+  std::vector<std::unique_ptr<std::string>> m_buffers;
   int m_updateCount = 0;
   bool m_changedInUpdate = false;
   TVelTextEncoding m_encoding = ateUnknown;
