@@ -13,7 +13,7 @@ namespace {
 using namespace std::string_literals;
 
 const TVelFindOptions None{};
-const TVelFindOptions Case{afoMatchCase};
+const TVelFindOptions MatchCase{afoMatchCase};
 const TVelFindOptions Word{afoWholeWord};
 const TVelFindOptions Back{afoBackward};
 const TVelFindOptions Regex{afoRegular};
@@ -57,7 +57,7 @@ TEST_F(FindTest, SearchLineForwardBackwardCaseAndWholeWord) {
       {"xab", "ab", 3, None, 0, 0},
       {"abab", "ab", 2, None, 3, 2},
       {"xAB", "ab", 1, None, 2, 2},        // without match case both sides are upper-cased
-      {"xAB", "ab", 1, Case, 0, 0},
+      {"xAB", "ab", 1, MatchCase, 0, 0},
       {"xab ab_c ab-c", "ab", 1, Word, 10, 2},
       {"ab_c", "ab", 1, Word, 0, 0},
       // Backwards the match must end at or before byte `start` (the caret).
@@ -82,7 +82,9 @@ TEST_F(FindTest, SearchLineForwardBackwardCaseAndWholeWord) {
     int len = 0;
     EXPECT_EQ(SearchLine(c.text, c.pattern, c.start, c.options, len, DefaultWordDelimiters), c.pos)
         << c.text << " / " << c.pattern << " from " << c.start;
-    if (c.pos > 0) EXPECT_EQ(len, c.len) << c.text << " / " << c.pattern;
+    if (c.pos > 0) {
+      EXPECT_EQ(len, c.len) << c.text << " / " << c.pattern;
+    }
   }
   int len = 0;
   EXPECT_EQ(SearchLine("", "a", 1, None, len, DefaultWordDelimiters), 0);
@@ -94,7 +96,7 @@ TEST_F(FindTest, PlainSearchDoesNotStopAtNul) {
   const std::string text = "x\0ab\0ab"s;
   int len = 0;
   EXPECT_EQ(SearchLine(text, "ab", 1, None, len, DefaultWordDelimiters), 3);
-  EXPECT_EQ(SearchLine(text, "ab", 4, Case, len, DefaultWordDelimiters), 6);
+  EXPECT_EQ(SearchLine(text, "ab", 4, MatchCase, len, DefaultWordDelimiters), 6);
   EXPECT_EQ(SearchLine(text, "\0a"s, 1, None, len, DefaultWordDelimiters), 2);
   EXPECT_EQ(SearchLine(text, "ab", 7, Back, len, DefaultWordDelimiters), 6);
   TVelFindResults results;
@@ -110,13 +112,13 @@ TEST_F(FindTest, PlainMatchNeverStartsOnATrailByte) {
     TVelFindOptions options;
     int pos;
   } const cases[] = {
-      {ext + "B", "AB", Case, 0},
+      {ext + "B", "AB", MatchCase, 0},
       {ext + "B", "ab", None, 0},          // folding must not turn the trail byte into a match
       {ext + "b", "AB", None, 0},
-      {ext + "AB", "AB", Case, 4},
-      {gaga, "\xA1\xB0", Case, 0},
-      {gaga, "\xB0\xA1", Case, 1},
-      {"a" + gaga, "\xA1\xB0", Case, 0},
+      {ext + "AB", "AB", MatchCase, 3},
+      {gaga, "\xA1\xB0", MatchCase, 0},
+      {gaga, "\xB0\xA1", MatchCase, 1},
+      {"a" + gaga, "\xA1\xB0", MatchCase, 0},
       {ext + "B", "AB", Regex, 2},          // an expression may start on a trail byte
   };
   for (const auto& c : cases) {
@@ -127,7 +129,7 @@ TEST_F(FindTest, PlainMatchNeverStartsOnATrailByte) {
   int len = 0;
   EXPECT_EQ(SearchLine(gaga, "\xB0\xA1", 5, Back + afoMatchCase, len, DefaultWordDelimiters), 3);
   TVelFindResults results;
-  EXPECT_EQ(FindAllInText("\xB0\xA1\xB0\xA1\xB0\xA1", "\xA1\xB0", DefaultWordDelimiters, results, Case), 0);
+  EXPECT_EQ(FindAllInText("\xB0\xA1\xB0\xA1\xB0\xA1", "\xA1\xB0", DefaultWordDelimiters, results, MatchCase), 0);
 }
 
 TEST_F(FindTest, CaseFoldingKeepsBytePositions) {
@@ -136,7 +138,7 @@ TEST_F(FindTest, CaseFoldingKeepsBytePositions) {
   int len = 0;
   EXPECT_EQ(SearchLine("x" + fwLower + "Y", fwUpper + "y", 1, None, len, DefaultWordDelimiters), 2);
   EXPECT_EQ(len, 3);
-  EXPECT_EQ(SearchLine("x" + fwLower + "Y", fwUpper + "y", 1, Case, len, DefaultWordDelimiters), 0);
+  EXPECT_EQ(SearchLine("x" + fwLower + "Y", fwUpper + "y", 1, MatchCase, len, DefaultWordDelimiters), 0);
   // A single-byte code page folds its own letters.
   CodePage::SetAnsi(1252);
   EXPECT_EQ(SearchLine("caf\xE9!", "CAF\xC9", 1, None, len, DefaultWordDelimiters), 1);
@@ -151,7 +153,7 @@ TEST_F(FindTest, FindAllInTextListsNonOverlappingMatches) {
   } const cases[] = {
       {"aaaa", "aa", None, {{1, 2}, {3, 2}}},
       {"ab Ab aB", "AB", None, {{1, 2}, {4, 2}, {7, 2}}},
-      {"ab Ab aB", "AB", Case, {}},
+      {"ab Ab aB", "AB", MatchCase, {}},
       {"ab ab_ xab ab", "ab", Word, {{1, 2}, {12, 2}}},
       {"a1 b22 c333", "[0-9]+", Regex, {{2, 1}, {5, 2}, {9, 3}}},
       {"1 22 333", "\\d\\d", Regex + afoWholeWord, {{3, 2}}},
