@@ -3,6 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "text/CodePage.h"
 #include "text/VelRegExpr.h"
 
@@ -23,6 +27,67 @@ bool IsCharStart(const CodePage& cp, std::string_view text, size_t boundary, siz
   size_t q = pos;
   while (q > boundary && cp.IsLeadByte(static_cast<uint8_t>(text[q - 1]))) --q;
   return ((pos - q) & 1) == 0;
+}
+
+inline uint8_t AsciiUpper(uint8_t c) { return static_cast<uint8_t>(c - 'a') < 26 ? c - 32 : c; }
+
+// First occurrence of a needle in a line, NUL bytes included. Lines are short, so a search with
+// no set-up cost wins: sixteen positions at a time are tested on the needle's first and last
+// byte and only those candidates are compared in full. Caseless: the needle is upper-cased
+// ASCII and the line's ASCII letters compare without case, no copy of the line needed.
+template <bool Caseless>
+const char* FindBytes(const char* hay, size_t n, const char* needle, size_t m) {
+  if (m == 0 || m > n) return nullptr;
+  const auto* h = reinterpret_cast<const uint8_t*>(hay);
+  const auto* p = reinterpret_cast<const uint8_t*>(needle);
+  auto rest = [&](size_t at) {
+    for (size_t j = 1; j + 1 < m; ++j)
+      if ((Caseless ? AsciiUpper(h[at + j]) : h[at + j]) != p[j]) return false;
+    return true;
+  };
+  // A letter's two cases differ only in bit 0x20.
+  const uint8_t firstBit = Caseless && p[0] >= 'A' && p[0] <= 'Z' ? 0x20 : 0;
+  const uint8_t lastBit = Caseless && p[m - 1] >= 'A' && p[m - 1] <= 'Z' ? 0x20 : 0;
+  const uint8_t first = p[0] | firstBit, last = p[m - 1] | lastBit;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i vFirst = _mm_set1_epi8(static_cast<char>(first));
+  const __m128i vLast = _mm_set1_epi8(static_cast<char>(last));
+  const __m128i vFirstBit = _mm_set1_epi8(static_cast<char>(firstBit));
+  const __m128i vLastBit = _mm_set1_epi8(static_cast<char>(lastBit));
+  auto candidates = [&](size_t at) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at + m - 1));
+    if (Caseless) {
+      a = _mm_or_si128(a, vFirstBit);
+      b = _mm_or_si128(b, vLastBit);
+    }
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vFirst), _mm_cmpeq_epi8(b, vLast))));
+  };
+  const size_t starts = n - m + 1;  // positions where the needle fits
+  if (starts >= 16) {
+    for (; i + 16 <= starts; i += 16) {
+      for (unsigned mask = candidates(i); mask; mask &= mask - 1) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+        if (rest(at)) return hay + at;
+      }
+    }
+    if (i < starts) {
+      // The last positions: one more block that overlaps the ones already tested.
+      const size_t j = starts - 16;
+      for (unsigned mask = candidates(j) & ~((1u << (i - j)) - 1); mask; mask &= mask - 1) {
+        const size_t at = j + static_cast<size_t>(__builtin_ctz(mask));
+        if (rest(at)) return hay + at;
+      }
+    }
+    return nullptr;
+  }
+#endif
+  for (; i + m <= n; ++i) {
+    if ((h[i] | firstBit) == first && (h[i + m - 1] | lastBit) == last && rest(i)) return hay + i;
+  }
+  return nullptr;
 }
 
 TVelMessageHandler& RegExprErrorHandler() {
@@ -66,20 +131,16 @@ bool TVelLineSearcher::Prepare(std::string_view pattern, TVelFindOptions options
 }
 
 std::string_view TVelLineSearcher::Folded(std::string_view text) {
-  if (m_options.Contains(afoMatchCase)) return text;
+  // An ASCII pattern is searched without case directly in the line, see FindBytes.
+  if (m_options.Contains(afoMatchCase) || m_asciiFold) return text;
   m_folded.resize(text.size());
-  char* out = m_folded.data();
-  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
-  if (m_asciiFold) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      const uint8_t c = in[i];
-      out[i] = static_cast<char>(static_cast<uint8_t>(c - 'a') < 26 ? c - 32 : c);
-    }
-  } else if (m_singleByteFold) {
+  if (m_singleByteFold) {
     const CodePage& cp = CodePage::Ansi();
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    char* out = m_folded.data();
     for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(cp.UpperByte(in[i]));
   } else {
-    std::memcpy(out, text.data(), text.size());
+    std::memcpy(m_folded.data(), text.data(), text.size());
     CodePage::Ansi().UpperCaseInPlace(m_folded);
   }
   return m_folded;
@@ -91,8 +152,11 @@ size_t TVelLineSearcher::PlainNext(std::string_view text, size_t from, size_t& b
   const CodePage& cp = CodePage::Ansi();
   const size_t m = m_pattern.size();
   while (from + m <= text.size()) {
-    const void* hit = m == 1 ? std::memchr(text.data() + from, m_pattern[0], text.size() - from)
-                             : memmem(text.data() + from, text.size() - from, m_pattern.data(), m);
+    const char* const hay = text.data() + from;
+    const size_t n = text.size() - from;
+    const void* hit = m_asciiFold ? FindBytes<true>(hay, n, m_pattern.data(), m)
+                      : m == 1    ? std::memchr(hay, m_pattern[0], n)
+                                  : FindBytes<false>(hay, n, m_pattern.data(), m);
     if (!hit) return NoMatch;
     const size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
     if (!cp.IsDoubleByte() || IsCharStart(cp, text, boundary, pos)) {
