@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,77 @@ TEST_F(FindTest, PreparedSearcherSurvivesOtherUsersOfTheSharedEngine) {
   int len = 0;
   EXPECT_EQ(searcher.Search("abbc", 1, len), 2);
   EXPECT_EQ(len, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Reference for the plain search: byte classes by scanning from `from`, then a byte-by-byte
+// comparison of the upper-cased texts at every character start.
+std::vector<bool> CharStarts(const std::string& text, size_t from) {
+  std::vector<bool> starts(text.size() + 1, false);
+  for (size_t i = from; i < text.size(); i += CodePage::Ansi().CharLength(text, i)) starts[i] = true;
+  return starts;
+}
+
+std::vector<int> ReferenceOccurrences(std::string text, std::string pattern, bool matchCase,
+                                      size_t from, bool overlapping) {
+  if (!matchCase) {
+    text = CodePage::Ansi().UpperCase(text);
+    pattern = CodePage::Ansi().UpperCase(pattern);
+  }
+  const std::vector<bool> starts = CharStarts(text, from);
+  std::vector<int> found;
+  for (size_t p = from; p + pattern.size() <= text.size();) {
+    if (starts[p] && text.compare(p, pattern.size(), pattern) == 0) {
+      found.push_back(static_cast<int>(p) + 1);
+      p += overlapping ? 1 : pattern.size();
+    } else {
+      ++p;
+    }
+  }
+  return found;
+}
+
+TEST_F(FindTest, PlainSearchAgreesWithByteByByteReference) {
+  const char alphabet[] = {'a', 'b', 'A', ' ', '\0', '\x81', '\xB0', '\xA1', 'n'};
+  std::mt19937 rng(12);
+  auto randomText = [&](size_t maxLength) {
+    std::string s(rng() % (maxLength + 1), ' ');
+    for (char& c : s) c = alphabet[rng() % sizeof alphabet];
+    return s;
+  };
+  TVelFindResults results;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = randomText(90);
+    std::string pattern = randomText(5);
+    if (pattern.empty()) pattern = "a";
+    const bool matchCase = rng() % 2;
+    const TVelFindOptions options = matchCase ? MatchCase : None;
+    const std::string where = "text '" + text + "' pattern '" + pattern + "'";
+
+    std::vector<int> expected = text.empty() ? std::vector<int>{}
+                                             : ReferenceOccurrences(text, pattern, matchCase, 0, false);
+    ASSERT_EQ(FindAllInText(text, pattern, DefaultWordDelimiters, results, options),
+              static_cast<int>(expected.size())) << where;
+    for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(results[k].Position, expected[k]) << where;
+
+    if (text.empty()) continue;
+    int len = 0;
+    // Callers start at a character, never on a trail byte.
+    const std::vector<bool> starts = CharStarts(text, 0);
+    int start = 1 + static_cast<int>(rng() % text.size());
+    while (!starts[static_cast<size_t>(start) - 1]) --start;
+    expected = ReferenceOccurrences(text, pattern, matchCase, static_cast<size_t>(start) - 1, false);
+    ASSERT_EQ(SearchLine(text, pattern, start, options, len, DefaultWordDelimiters),
+              expected.empty() ? 0 : expected.front()) << where << " from " << start;
+
+    const int limit = static_cast<int>(rng() % (text.size() + 1));
+    expected = ReferenceOccurrences(text.substr(0, static_cast<size_t>(limit)), pattern, matchCase, 0, true);
+    ASSERT_EQ(SearchLine(text, pattern, limit, options + afoBackward, len, DefaultWordDelimiters),
+              expected.empty() ? 0 : expected.back()) << where << " back from " << limit;
+  }
 }
 
 }  // namespace
