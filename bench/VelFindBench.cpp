@@ -83,3 +83,71 @@ BENCHMARK(BM_FindAllRegExpr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAllRegExprCaseless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#if __has_include("text/VelEditor.h")
+#include <fstream>
+#include <vector>
+
+#include "text/VelEditor.h"
+
+namespace {
+
+// ReplaceAll in a 1,000,000-line document where every tenth line holds the literal once; the
+// script runs sed on the same lines (QE_REPLACE_BENCH_FILE).
+const std::vector<std::string>& ReplaceDocument() {
+  static const std::vector<std::string> lines = [] {
+    CodePage::SetAnsi(949);
+    std::vector<std::string> out;
+    if (const char* file = std::getenv("QE_REPLACE_BENCH_FILE")) {
+      std::ifstream in(file, std::ios::binary);
+      for (std::string line; std::getline(in, line);) out.push_back(line);
+      return out;
+    }
+    std::mt19937 rng(11);
+    const char* words[] = {"int", "value", "count", "return", "buffer", "index", "alpha", "beta"};
+    for (int i = 0; i < 1000000; ++i) {
+      std::string line;
+      const int n = 4 + static_cast<int>(rng() % 8);
+      for (int w = 0; w < n; ++w) line += std::string(words[rng() % 8]) + ' ';
+      if (i % 10 == 0) line += "needle";
+      out.push_back(std::move(line));
+    }
+    return out;
+  }();
+  return lines;
+}
+
+void BM_ReplaceAll(benchmark::State& state) {
+  const std::vector<std::string>& lines = ReplaceDocument();
+  TVelEditor editor;
+  int count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.SetLines(lines);
+    state.ResumeTiming();
+    count = editor.ReplaceAll(Literal, "thread", {afoMatchCase}, aersEntire);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["replaced"] = count;
+  state.counters["lines"] = static_cast<double>(lines.size());
+  state.counters["undo_records"] = editor.UndoList().Count();
+}
+
+void BM_ReplaceAllUndo(benchmark::State& state) {
+  const std::vector<std::string>& lines = ReplaceDocument();
+  TVelEditor editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.SetLines(lines);
+    editor.ReplaceAll(Literal, "thread", {afoMatchCase}, aersEntire);
+    state.ResumeTiming();
+    editor.Undo();
+  }
+  state.counters["undo_left"] = editor.UndoList().Count();
+}
+
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllUndo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif

@@ -42,22 +42,40 @@ open(sys.argv[1], "wb").write(out[:target].rsplit(b"\n", 1)[0] + b"\n")
 EOF
 fi
 
+# ReplaceAll against sed: 1,000,000 lines, every tenth holding the literal once.
+rdata=${QE_BENCH_DIR:-/tmp}/qe_replace_bench_1m.txt
+if [ ! -s "$rdata" ]; then
+  echo "generating $rdata ..."
+  python3 - "$rdata" <<'EOF'
+import random, sys
+random.seed(11)
+words = [w.encode() for w in ("int", "value", "count", "return", "buffer", "index", "alpha", "beta")]
+lines = []
+for i in range(1000000):
+    line = b" ".join(random.choices(words, k=random.randint(4, 11))) + b" "
+    if i % 10 == 0:
+        line += b"needle"
+    lines.append(line)
+open(sys.argv[1], "wb").write(b"\n".join(lines) + b"\n")
+EOF
+fi
+
 export LC_ALL=C
-cat "$data" >/dev/null  # into the page cache for both sides
+cat "$data" "$rdata" >/dev/null  # into the page cache for both sides
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-QE_FIND_BENCH_FILE=$data "$bench" --benchmark_filter='BM_FindAll' --benchmark_repetitions=3 \
+QE_FIND_BENCH_FILE=$data QE_REPLACE_BENCH_FILE=$rdata "$bench" --benchmark_filter='BM_' --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"
 
 # The machine is shared, so both sides are compared by processor time (user + system), the
 # best of several runs; grep writes to a pipe (to /dev/null it would stop at the first match).
-python3 - "$json" "$data" "$literal" "$expression" <<'EOF'
+python3 - "$json" "$data" "$literal" "$expression" "$rdata" <<'EOF'
 import json, os, subprocess, sys
-results, data, literal, expression = sys.argv[1:5]
+results, data, literal, expression, rdata = sys.argv[1:6]
 ours = {b["run_name"]: b for b in json.load(open(results))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 
-def grep_cpu_ms(args, runs=5):
+def cpu_ms(args, runs=5):
     best = None
     for _ in range(runs):
         p = subprocess.Popen(args, stdout=subprocess.PIPE)
@@ -73,10 +91,22 @@ cases = [("FindAllLiteral", ["grep", "-c", "-F", literal]),
          ("FindAllRegExprCaseless", ["grep", "-c", "-i", "-P", expression])]
 print(f"{'search':24} {'engine ms':>10} {'grep ms':>8} {'ratio':>6}  (processor time, limit 1.5)")
 for name, args in cases:
-    g = grep_cpu_ms(args + [data])
+    g = cpu_ms(args + [data])
     b = ours["BM_" + name]
     ratio = b["cpu_time"] / max(g, 1e-3)
     mark = "ok" if ratio <= 1.5 else "SLOW"
     print(f"{name:24} {b['cpu_time']:10.1f} {g:8.1f} {ratio:6.2f}  {mark:4}  "
           f"{' '.join(args)}: {int(b['matches'])} matches")
+
+if "BM_ReplaceAll" in ours:
+    sed = cpu_ms(["sed", "s/" + literal + "/thread/g", rdata])
+    rep, undo = ours["BM_ReplaceAll"], ours["BM_ReplaceAllUndo"]
+    print(f"\n{'replace':24} {'engine ms':>10} {'sed ms':>8} {'ratio':>6}  (processor time, limit 3)")
+    for name, b in (("ReplaceAll", rep), ("Undo of ReplaceAll", undo)):
+        ratio = b["cpu_time"] / max(sed, 1e-3)
+        print(f"{name:24} {b['cpu_time']:10.1f} {sed:8.1f} {ratio:6.2f}  {'ok' if ratio <= 3 else 'SLOW':4}  "
+              f"sed s/{literal}/thread/g: {int(rep['replaced'])} replaced in {int(rep['lines'])} lines, "
+              f"{int(rep['undo_records'])} undo records, {int(undo['undo_left'])} left after one undo")
+else:
+    print("(ReplaceAll not built: the editor model is missing)")
 EOF
