@@ -125,9 +125,24 @@ bool TVelLineSearcher::Prepare(std::string_view pattern, TVelFindOptions options
     m_singleByteFold = !cp.IsDoubleByte();
     m_asciiFold = !m_singleByteFold && IsAscii(m_pattern);
   }
-  if (options.Contains(afoRegular) && !m_pattern.empty())
-    return m_engine.SetExpression(m_pattern, !options.Contains(afoMatchCase));
+  if (options.Contains(afoRegular) && !m_pattern.empty()) {
+    const bool compiled = m_engine.SetExpression(m_pattern, !options.Contains(afoMatchCase));
+    m_generation = m_engine.Generation();
+    return compiled;
+  }
   return true;
+}
+
+// The shared engine may have been set to another expression since Prepare (by a number
+// format test, say); compile this search's expression again then.
+bool TVelLineSearcher::EngineReady() {
+  if (m_engine.Generation() == m_generation && m_engine.Compiled()) {
+    m_engine.ClearError();
+    return true;
+  }
+  const bool compiled = m_engine.SetExpression(m_pattern, !m_options.Contains(afoMatchCase));
+  m_generation = m_engine.Generation();
+  return compiled;
 }
 
 std::string_view TVelLineSearcher::Folded(std::string_view text) {
@@ -206,9 +221,8 @@ int TVelLineSearcher::PlainBackward(std::string_view text, int limit) {
 }
 
 int TVelLineSearcher::RegexForward(std::string_view text, int start, int& length) {
-  if (start < 1 || !m_engine.SetExpression(m_pattern, !m_options.Contains(afoMatchCase))) {
-    return m_engine.ErrorCode() ? -1 : 0;
-  }
+  if (start < 1) return 0;
+  if (!EngineReady()) return -1;
   if (m_engine.Exec(text, static_cast<size_t>(start) - 1)) {
     do {
       const int pos = m_engine.MatchPos(), len = m_engine.MatchLen();
@@ -222,7 +236,7 @@ int TVelLineSearcher::RegexForward(std::string_view text, int start, int& length
 }
 
 int TVelLineSearcher::RegexBackward(std::string_view text, int limit, int& length) {
-  if (!m_engine.SetExpression(m_pattern, !m_options.Contains(afoMatchCase))) return -1;
+  if (!EngineReady()) return -1;
   int last = 0;
   if (m_engine.Exec(text, 0)) {
     do {
@@ -252,7 +266,7 @@ int TVelLineSearcher::FindAll(std::string_view text, TVelFindResults& results) {
   if (text.empty() || m_pattern.empty()) return 0;
   const bool wholeWord = m_options.Contains(afoWholeWord);
   if (m_options.Contains(afoRegular)) {
-    if (!m_engine.SetExpression(m_pattern, !m_options.Contains(afoMatchCase))) return -1;
+    if (!EngineReady()) return -1;
     if (m_engine.Exec(text, 0)) {
       do {
         const int pos = m_engine.MatchPos(), len = m_engine.MatchLen();

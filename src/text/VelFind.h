@@ -56,6 +56,7 @@ class TVelLineSearcher {
   int PlainBackward(std::string_view text, int limit);
   int RegexForward(std::string_view text, int start, int& length);
   int RegexBackward(std::string_view text, int limit, int& length);
+  bool EngineReady();
 
   TVelRegExpr& m_engine;
   TVelFindOptions m_options;
@@ -64,6 +65,7 @@ class TVelLineSearcher {
   bool m_asciiFold = false;  // case folding of a pure-ASCII pattern needs ASCII letters only
   bool m_singleByteFold = false;
   std::string m_folded;   // reused upper-cased copy of the line
+  uint64_t m_generation = 0;  // of the engine when it last compiled this search's expression
 };
 
 // 1-based position of the match, 0 when none, -1 after a regular-expression error (shown).

@@ -51,6 +51,7 @@ bool TVelRegExpr::SetExpression(std::string_view expression, bool caseless) {
   m_matched = false;
   if (m_code && caseless == m_caseless && expression == m_expression) return true;
   FreeCode();
+  ++m_generation;
   m_expression.assign(expression);
   m_caseless = caseless;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ class TVelRegExpr {
   const std::string& Expression() const { return m_expression; }
   bool Caseless() const { return m_caseless; }
   bool Compiled() const { return m_code != nullptr; }
+  // Changes with every compilation, so a holder of a prepared search knows when the engine
+  // was set to another expression in between.
+  uint64_t Generation() const { return m_generation; }
 
   // First match in text at or after the 0-based byte offset `from`; the text before `from`
   // is still seen by look-behinds and anchors. False when there is none or on an error.
@@ -67,6 +71,7 @@ class TVelRegExpr {
   std::string m_expression;
   bool m_caseless = false;
   bool m_jit = false;
+  uint64_t m_generation = 0;
   pcre2_real_code_8* m_code = nullptr;
   pcre2_real_match_data_8* m_matchData = nullptr;
   pcre2_real_match_context_8* m_context = nullptr;
