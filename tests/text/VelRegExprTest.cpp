@@ -97,6 +97,23 @@ TEST_F(RegExprTest, CatastrophicBacktrackingEndsWithRunTimeError) {
   EXPECT_EQ(re.ErrorCode(), 0);
 }
 
+TEST_F(RegExprTest, PatternsOfTheProgramItselfCompileAndMatch) {
+  ASSERT_TRUE(re.SetExpression("%[.0-9]*[dux]"));
+  EXPECT_TRUE(re.Exec("n=%03d"));
+  EXPECT_FALSE(re.Exec("%.2f"));
+  const char* const link =
+      "(([_a-zA-Z\\d\\-\\.]+@([_a-zA-Z\\d\\-]+(\\.[_a-zA-Z\\d\\-]+)+))|((?i)(FTP|HTTP)://"
+      "([_a-z\\d\\-]+(\\.[_a-z\\d\\-]+)+)((/[ _a-z\\d\\-\\\\\\.]+)+)*))";
+  ASSERT_TRUE(re.SetExpression(link)) << TVelRegExpr::ErrorMsg(re.ErrorCode());
+  ASSERT_TRUE(re.Exec("mail john.doe@example.co.kr now"));
+  EXPECT_EQ(re.Match(), "john.doe@example.co.kr");
+  ASSERT_TRUE(re.Exec("see Http://WWW.Example.COM/Path/a b\\c.html"));
+  EXPECT_EQ(re.MatchPos(), 5);
+  ASSERT_TRUE(re.SetExpression("[(]([0-9]*):([0-9]*)[)]:"));
+  ASSERT_TRUE(re.Exec("Unit1(12:3): unknown name"));
+  EXPECT_EQ(re.Match(1), "12");
+}
+
 TEST_F(RegExprTest, SharedEngineIsOneObject) { EXPECT_EQ(&SharedRegExpr(), &SharedRegExpr()); }
 
 }  // namespace
