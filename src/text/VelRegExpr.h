@@ -1,5 +1,8 @@
 // The regular-expression engine shared by find and replace, tool-output parsing and scripts:
-// Perl-style syntax (PCRE2, 8-bit, no UTF) over the stored code-page bytes of a line.
+// Perl-style syntax (PCRE2, 8-bit, no UTF) over the stored code-page bytes of a line. Bytes are
+// what it sees: '.' takes one byte (half a double-byte character, possibly), a match may start
+// on a trail byte, \w and caseless matching know ASCII letters only, and caseless matching
+// also folds a trail byte that has the value of an ASCII letter.
 #pragma once
 
 #include <cstddef>
