@@ -4,8 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
-tool="$build/bench/text_file_tool"
-[ -x "$tool" ] || cmake --build "$build" --target text_file_tool
+tool="$build/bench/TextFileTool"
+[ -x "$tool" ] || cmake --build "$build" --target TextFileTool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
