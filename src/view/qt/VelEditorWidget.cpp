@@ -5,6 +5,8 @@
 #include <QDrag>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -165,8 +167,7 @@ void TVelEditorWidget::UpdateMetrics() {
   const QFontMetrics fm(metric);
   m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
   m_rowHeight = fm.height() + m_look.LineSpace + (m_editor->HasOption(aeoHighlightCurrentLine) ? 2 : 0);
-  // One drawText call per ASCII run is safe only when the font's own advance is the cell width.
-  m_asciiBatch = QFontMetrics(m_font).horizontalAdvance(QStringLiteral("Mi")) == 2 * m_charWidth;
+  for (GlyphFonts& g : m_glyphFonts) g = GlyphFonts{};
   m_editor->SetCharWidth(m_charWidth);
   m_editor->SetLineHeight(m_rowHeight);
   LayoutText();
@@ -411,55 +412,77 @@ void TVelEditorWidget::PaintGutterRow(QPainter& p, int line, const QRect& row) {
   }
 }
 
+const TVelEditorWidget::GlyphFonts& TVelEditorWidget::GlyphFontsFor(const QFont& font) {
+  // Every font drawn is the base font with some of four styles, so those bits are the key.
+  const int key = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
+  GlyphFonts& g = m_glyphFonts[key];
+  if (g.Valid) return g;
+  g.Valid = true;
+  g.Primary = QRawFont::fromFont(font, QFontDatabase::Latin);
+  g.Korean = QRawFont::fromFont(font, QFontDatabase::Korean);
+  if (!g.Korean.isValid()) g.Korean = g.Primary;
+  g.Ascent = QFontMetrics(font).ascent();
+  g.Underline = font.underline();
+  g.StrikeOut = font.strikeOut();
+  return g;
+}
+
 void TVelEditorWidget::DrawCells(QPainter& p, std::string_view text, int firstCol, int y, const QFont& font,
                                  const QColor& color) {
-  // Each byte is one cell; a double-byte character spans two cells and is centred in them.
+  // Each byte is one cell and a double-byte character spans two; every glyph is placed at its
+  // cell (centred in it), so columns line up whatever the fonts' own advances are. Glyphs the
+  // chosen font lacks come from the Korean face.
+  const GlyphFonts& fonts = GlyphFontsFor(font);
   const QRect textRect = TextRect();
   const int left = textRect.left() - m_editor->LeftCol() * m_charWidth;
   const int firstVisible = m_editor->LeftCol() - 2;
   const int lastVisible = m_editor->LeftCol() + m_editor->VisibleCols() + 2;
   const CodePage& cp = CodePage::Ansi();
-  const QFontMetrics fm(font);
-  const int baseline = y + fm.ascent();
-  p.setFont(font);
-  p.setPen(color);
+  QVector<quint32> glyphs[2];
+  QVector<QPointF> positions[2];
+  std::u16string wide;
   size_t i = 0;
   while (i < text.size()) {
     const int col = firstCol + static_cast<int>(i);
     if (col > lastVisible) break;
     const uint8_t b = static_cast<uint8_t>(text[i]);
-    if (cp.IsLeadByte(b) && i + 1 < text.size()) {
-      if (col + 1 >= firstVisible) {
-        const QString ch = FromAnsi(text.substr(i, 2));
-        const int w = fm.horizontalAdvance(ch);
-        p.drawText(QPoint(left + col * m_charWidth + (2 * m_charWidth - w) / 2, baseline), ch);
-      }
-      i += 2;
+    const size_t len = cp.IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
+    if (col + static_cast<int>(len) <= firstVisible || b <= 0x20) {
+      i += len;
       continue;
     }
-    if (b < 0x20 || b >= 0x80) {
-      if (b >= 0x80 && col >= firstVisible) {
-        const QString ch = FromAnsi(text.substr(i, 1));
-        p.drawText(QPoint(left + col * m_charWidth, baseline), ch);
-      }
-      ++i;
+    wide.clear();
+    if (b < 0x80) wide.push_back(static_cast<char16_t>(b));
+    else cp.AppendWide(text.substr(i, len), wide);
+    const QChar* chars = reinterpret_cast<const QChar*>(wide.data());
+    const int count = static_cast<int>(wide.size());
+    const uint code = count == 2 && QChar::isHighSurrogate(wide[0]) ? QChar::surrogateToUcs4(wide[0], wide[1]) : wide[0];
+    const int which = fonts.Primary.supportsCharacter(code) || !fonts.Korean.supportsCharacter(code) ? 0 : 1;
+    const QRawFont& raw = which == 0 ? fonts.Primary : fonts.Korean;
+    quint32 glyph[2] = {0, 0};
+    int n = 2;
+    if (!raw.glyphIndexesForChars(chars, count, glyph, &n) || n < 1) {
+      i += len;
       continue;
     }
-    size_t j = i;
-    while (j < text.size() && static_cast<uint8_t>(text[j]) >= 0x20 && static_cast<uint8_t>(text[j]) < 0x80) ++j;
-    size_t from = i, to = j;
-    if (firstCol + static_cast<int>(from) < firstVisible) from = static_cast<size_t>(std::max(0, firstVisible - firstCol));
-    if (firstCol + static_cast<int>(to) > lastVisible) to = static_cast<size_t>(std::max<int>(static_cast<int>(from), lastVisible - firstCol));
-    if (from < to) {
-      const QString run = QString::fromLatin1(text.data() + from, static_cast<qsizetype>(to - from));
-      const int x = left + (firstCol + static_cast<int>(from)) * m_charWidth;
-      if (m_asciiBatch && font == m_font) {
-        p.drawText(QPoint(x, baseline), run);
-      } else {
-        for (qsizetype k = 0; k < run.size(); ++k) p.drawText(QPoint(x + static_cast<int>(k) * m_charWidth, baseline), QString(run[k]));
-      }
-    }
-    i = j;
+    QPointF advance;
+    raw.advancesForGlyphIndexes(glyph, &advance, 1);
+    const int cellWidth = static_cast<int>(len) * m_charWidth;
+    const double x = left + col * m_charWidth + (cellWidth - advance.x()) / 2.0;
+    glyphs[which].append(glyph[0]);
+    positions[which].append(QPointF(x, 0));
+    i += len;
+  }
+  p.setPen(color);
+  for (int k = 0; k < 2; ++k) {
+    if (glyphs[k].isEmpty()) continue;
+    QGlyphRun run;
+    run.setRawFont(k == 0 ? fonts.Primary : fonts.Korean);
+    run.setGlyphIndexes(glyphs[k]);
+    run.setPositions(positions[k]);
+    run.setUnderline(fonts.Underline);
+    run.setStrikeOut(fonts.StrikeOut);
+    p.drawGlyphRun(QPointF(0, y + fonts.Ascent), run);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QRawFont>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,7 +162,17 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   QList<QPixmap> m_gutterImages;
   int m_charWidth = 8;
   int m_rowHeight = 16;
-  bool m_asciiBatch = false;
+  // Raw fonts per style for placing glyphs cell by cell without text shaping.
+  struct GlyphFonts {
+    QRawFont Primary;
+    QRawFont Korean;
+    int Ascent = 0;
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool Valid = false;
+  };
+  const GlyphFonts& GlyphFontsFor(const QFont& font);
+  GlyphFonts m_glyphFonts[16];
   bool m_wantTabs = true;
   int m_lastLineCount = -1;
 
