@@ -242,6 +242,9 @@ class TVelEditor {
   void AddUndo(TVelUndoKind kind, TVelPoint caretBefore, TVelPoint caretAfter, TVelPoint rangeStart,
                TVelPoint rangeEnd, std::string text, bool linked, bool reselect = false,
                TVelBlockMode blockMode = abmLine);
+  // Marks every record after the first `count` records as linked, so the changes made since
+  // then undo as one step (for commands built from several recorded operations).
+  void LinkUndoRecordsSince(int count) { LinkRecordsSince(count); }
   // Replaces lines first..last by newLines in one recorded pair (line-mode delete of the old
   // lines, linked insert of the new ones): the exact, reversible form for block commands.
   void ReplaceLinesRecorded(int first, int last, const std::vector<std::string>& newLines,
