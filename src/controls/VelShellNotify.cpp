@@ -168,6 +168,7 @@ void TVelShellNotify::SetPath(std::string value) {
 
 void TVelShellNotify::Register() {
   if (m_fd >= 0) return;
+  ++m_generation;
   m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (m_fd < 0) {
     if (OnError) OnError(this, std::string("Cannot watch folders: ") + std::strerror(errno));
@@ -188,6 +189,7 @@ void TVelShellNotify::Register() {
 
 void TVelShellNotify::Unregister() {
   if (m_fd < 0) return;
+  ++m_generation;
   close(m_fd);  // drops every watch at once
   m_fd = -1;
   if (m_mountFd >= 0) close(m_mountFd);
@@ -338,8 +340,9 @@ void TVelShellNotify::NoteFolderChanged(const std::string& folder) {
 void TVelShellNotify::RaiseFolderUpdates() {
   std::vector<std::string> folders;
   folders.swap(m_changedFolders);
+  const unsigned generation = m_generation;
   for (const std::string& folder : folders)
-    if (OnUpdateDir) OnUpdateDir(this, folder);
+    if (generation == m_generation && OnUpdateDir) OnUpdateDir(this, folder);
 }
 
 void TVelShellNotify::DecodeSelfEvent(int wd, uint32_t mask) {
@@ -363,10 +366,14 @@ void TVelShellNotify::DecodeSelfEvent(int wd, uint32_t mask) {
 
 void TVelShellNotify::Decode(const std::vector<RawEvent>& batch) {
   std::vector<PendingMove> moves;
+  const unsigned generation = m_generation;
   // The kernel queues both halves of a rename together; a first half followed by anything else
   // left the watched folders, and is reported in its place so the order of events is kept.
   auto flushMoves = [&] {
-    for (const PendingMove& m : moves) {
+    const std::vector<PendingMove> leaving = std::move(moves);
+    moves.clear();
+    for (const PendingMove& m : leaving) {
+      if (generation != m_generation) return;
       m_dirty.erase(m.path);
       if (m.isDir) {
         if (OnRemoveDir) OnRemoveDir(this, m.path);
@@ -375,13 +382,16 @@ void TVelShellNotify::Decode(const std::vector<RawEvent>& batch) {
         OnDelete(this, m.path);
       }
     }
-    moves.clear();
   };
   for (const RawEvent& ev : batch) {
+    // A handler switched the component off or moved its root: the rest of the batch belongs to
+    // watches that are gone (and whose numbers a new instance reuses).
+    if (generation != m_generation) return;
     const bool secondHalf = (ev.mask & IN_MOVED_TO) && std::any_of(moves.begin(), moves.end(), [&](const PendingMove& m) {
                               return m.cookie == ev.cookie;
                             });
     if (!secondHalf) flushMoves();
+    if (generation != m_generation) return;
     if (ev.mask & IN_Q_OVERFLOW) {  // events were lost: every folder may have changed
       for (const auto& [path, wd] : m_wdByPath) NoteFolderChanged(path);
       continue;
@@ -455,8 +465,9 @@ void TVelShellNotify::Decode(const std::vector<RawEvent>& batch) {
       NoteFolderChanged(folder);
     }
   }
+  if (generation != m_generation) return;
   flushMoves();
-  RaiseFolderUpdates();
+  if (generation == m_generation) RaiseFolderUpdates();
 }
 
 void TVelShellNotify::FlushUpdates() {
@@ -471,7 +482,9 @@ void TVelShellNotify::FlushUpdates() {
       ++it;
     }
   }
+  const unsigned generation = m_generation;
   for (const std::string& path : due) {
+    if (generation != m_generation) return;
     if (OnUpdate) OnUpdate(this, path);
     NoteFolderChanged(fs::path(path).parent_path().string());
   }

@@ -168,4 +168,5 @@ class TVelShellNotify {
   std::map<std::string, Clock::time_point> m_dirty;
   std::vector<std::string> m_changedFolders;
   bool m_limitReported = false;
+  unsigned m_generation = 0;  // changes whenever the watches are dropped or rebuilt
 };
