@@ -30,6 +30,18 @@ QObject* FindComponent(QWidget* form, const QString& name) {
   return nullptr;
 }
 
+// A label without a buddy shows "&" as it stands, where the class library underlines the next
+// character; drop the marker so the caption reads as intended ("&&" stays one "&").
+QString WithoutMnemonic(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
 QStringList Lines(const QString& value) {
   QString text = value;
   if (text.endsWith('\n')) text.chop(1);
@@ -63,7 +75,7 @@ bool SetCaption(QObject* target, QWidget* form, const QString& text) {
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->setTitle(text), true;
   if (auto* label = qobject_cast<QLabel*>(target)) {
     label->setTextFormat(Qt::PlainText);  // a language file must not inject markup or links
-    label->setText(text);
+    label->setText(label->buddy() ? text : WithoutMnemonic(text));
     return true;
   }
   if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->setText(text), true;
