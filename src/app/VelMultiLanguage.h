@@ -168,6 +168,9 @@ TSystemLanguage SystemLanguageFromLocaleName(std::string_view localeName);
 int StartupLanguageIndex(int preferredLanguage, int primaryLanguageId);
 // Loads index 0 first, so a missing file for the chosen language still leaves Korean texts.
 void LoadStartupLanguage(TVelMultiLanguage& multiLang, int preferredLanguage, int primaryLanguageId);
+inline void LoadStartupLanguage(TVelMultiLanguage& multiLang, int preferredLanguage) {
+  LoadStartupLanguage(multiLang, preferredLanguage, SystemLanguage().PrimaryLanguageId);
+}
 
 // The program-wide catalogue that GetMsg answers from; the main window registers its MultiLang.
 void SetMessageCatalogue(const TVelMultiLanguage* multiLang);

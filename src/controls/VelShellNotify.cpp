@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t WatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY |
-                               IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+                               IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -48,7 +48,9 @@ std::string UserDir(const std::string& key, const char* fallback) {
 }
 
 std::string Normalize(const std::string& folder) {
-  std::string p = fs::path(folder).lexically_normal().string();
+  if (folder.empty()) return {};
+  std::error_code ec;
+  std::string p = fs::absolute(folder, ec).lexically_normal().string();
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
 }
@@ -62,9 +64,9 @@ bool IsBelow(const std::string& path, const std::string& root) {
                           (path[root.size()] == '/' || root == "/"));
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path) {  // a root may be a symbolic link to a folder
   std::error_code ec;
-  return fs::is_directory(fs::symlink_status(path, ec)) && !ec;
+  return fs::is_directory(path, ec) && !ec;
 }
 
 std::string Unescape(std::string_view s) {  // mountinfo writes blanks and the like as \040
@@ -213,6 +215,8 @@ void TVelShellNotify::OpenMountTable() {
   m_mounts = ParseMountPoints(text);
 }
 
+void TVelShellNotify::SetMountTable(std::string_view mountInfo) { m_mounts = ParseMountPoints(mountInfo); }
+
 void TVelShellNotify::ReportLimit(const std::string& folder) {
   if (m_limitReported) return;
   m_limitReported = true;
@@ -229,7 +233,9 @@ int TVelShellNotify::AddFolder(const std::string& folder, bool inSet, bool inTre
     ReportLimit(folder);
     return -1;
   }
-  const int wd = inotify_add_watch(m_fd, folder.c_str(), WatchMask);
+  // Below a root, a symbolic link is never followed (the walk skips them; this closes the race).
+  const bool isRoot = inSet || folder == m_treeRoot;
+  const int wd = inotify_add_watch(m_fd, folder.c_str(), WatchMask | (isRoot ? 0 : IN_DONT_FOLLOW));
   if (wd < 0) {
     if (errno == ENOSPC) ReportLimit(folder);
     return -1;  // vanished, not a folder or not readable: nothing to watch
@@ -507,7 +513,11 @@ void TVelShellNotify::ProcessMountChange() {
   ssize_t n;
   lseek(m_mountFd, 0, SEEK_SET);
   while ((n = read(m_mountFd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  std::set<std::string> now = ParseMountPoints(text);
+  ApplyMountTable(text);
+}
+
+void TVelShellNotify::ApplyMountTable(std::string_view mountInfo) {
+  std::set<std::string> now = ParseMountPoints(mountInfo);
   std::vector<std::string> removed, added;
   std::set_difference(m_mounts.begin(), m_mounts.end(), now.begin(), now.end(), std::back_inserter(removed));
   std::set_difference(now.begin(), now.end(), m_mounts.begin(), m_mounts.end(), std::back_inserter(added));

@@ -108,6 +108,10 @@ class TVelShellNotify {
   int MountDescriptor() const { return m_mountFd; }
   void ProcessEvents();
   void ProcessMountChange();
+  // Compares a mount table with the one seen before and raises OnDriveAdded / OnDriveRemoved
+  // for the mount points that appeared or went. SetMountTable only records one.
+  void ApplyMountTable(std::string_view mountInfo);
+  void SetMountTable(std::string_view mountInfo);
   // Reports files changed without being closed once UpdateDelay has passed.
   void FlushUpdates();
   // Milliseconds until FlushUpdates has something to report, -1 when nothing is pending.

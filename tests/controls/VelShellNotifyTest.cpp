@@ -335,3 +335,43 @@ TEST(VelShellNotify, MountPointsWithoutPseudoFileSystems) {
   EXPECT_EQ(ParseMountPoints(text),
             (std::set<std::string>{"/", "/run", "/media/user/USB STICK", "/home/user/remote"}));
 }
+
+TEST(VelShellNotify, DrivesAddedAndRemovedFromTheMountTable) {
+  std::ifstream in(QE_TEST_DIR "/fixtures/mountinfo.txt");
+  std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // the stick is pulled, a disc goes in
+  std::string after = before.substr(0, before.find("95 28"));
+  after += "97 28 11:0 / /media/user/CDROM ro,nosuid,nodev,relatime shared:52 - iso9660 /dev/sr0 ro\n";
+  after += before.substr(before.find("96 28"));
+  after += "98 23 0:50 / /proc/sys/fs/binfmt_misc rw,relatime shared:53 - binfmt_misc binfmt_misc rw\n";
+
+  TVelShellNotify notify;
+  Events events;
+  notify.OnDriveAdded = [&](TVelShellNotify*, const std::string& p) { events.push_back("DriveAdded " + p); };
+  notify.OnDriveRemoved = [&](TVelShellNotify*, const std::string& p) { events.push_back("DriveRemoved " + p); };
+  notify.SetMountTable(before);
+  notify.ApplyMountTable(after);
+  EXPECT_EQ(events, (Events{"DriveRemoved /media/user/USB STICK", "DriveAdded /media/user/CDROM"}));
+  notify.ApplyMountTable(after);
+  EXPECT_EQ(events.size(), 2u);
+
+  // switched on with the drives as root, the component listens to the real mount table
+  notify.SetRootFolder(artDrives);
+  notify.SetActive(true);
+  EXPECT_GE(notify.MountDescriptor(), 0);
+  EXPECT_EQ(notify.WatchedRoot(), "");
+}
+
+TEST(VelShellNotify, RootThroughASymbolicLinkButNoLinksBelowIt) {
+  TempFolder dir, target, elsewhere;
+  fs::create_directory_symlink(target.Path(), dir / "link");
+  fs::create_directory_symlink(elsewhere.Path(), target / "loop");
+  TVelShellNotify notify;
+  Recorder rec(notify, dir / "link");
+  Activate(notify, dir / "link");
+  EXPECT_EQ(notify.WatchedRoot(), dir / "link");
+  EXPECT_EQ(notify.WatchedFolders(), std::vector<std::string>{dir / "link"});
+  WriteFile(target / "a", "");
+  WriteFile(elsewhere / "b", "");
+  EXPECT_EQ(rec.Drain(), (Events{"Create a", "UpdateDir ."}));
+}

@@ -266,6 +266,10 @@ void TranslateForm(QWidget* form, const TVelMultiLanguage& lang) {
     ApplyLanguageLine(form, path, value);
 }
 
+void TranslateForm(QWidget* form) {
+  if (const TVelMultiLanguage* lang = MessageCatalogue()) TranslateForm(form, *lang);
+}
+
 void InstallFormTranslation(TVelMultiLanguage& lang) {
   lang.OnTranslateAllForms = [](TVelMultiLanguage* sender) {
     for (QWidget* widget : QApplication::allWidgets()) {

@@ -16,6 +16,8 @@ QString FormClassName(const QWidget* form);
 // one of its descendants named by objectName. Unknown components and properties are skipped.
 // Also gives the window the language's font. Does nothing unless `lang.CanTranslate()`.
 void TranslateForm(QWidget* form, const TVelMultiLanguage& lang);
+// The same with the program-wide catalogue (SetMessageCatalogue); nothing when none is set.
+void TranslateForm(QWidget* form);
 
 // Applies one property path to a window; false when the path is skipped. Exposed for tests.
 bool ApplyLanguageLine(QWidget* form, const std::string& path, const std::string& value);
