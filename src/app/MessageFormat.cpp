@@ -149,6 +149,14 @@ bool IsConversion(char c) { return std::strchr("sdiuxXgGfeE", c) != nullptr && c
 // '*' takes an integer argument; a wrong one becomes 0.
 Spec ParseSpec(std::string_view format, size_t& pos, std::span<const TMsgArg> args, size_t& next) {
   Spec spec;
+  // "%1:s": an argument index, as the class library's Format has it, so a translation can put
+  // the arguments in another order; the following conversions go on from that argument.
+  size_t digitsEnd = pos;
+  while (digitsEnd < format.size() && std::isdigit(static_cast<unsigned char>(format[digitsEnd]))) ++digitsEnd;
+  if (digitsEnd > pos && digitsEnd < format.size() && format[digitsEnd] == ':' && digitsEnd - pos <= 3) {
+    next = static_cast<size_t>(std::stoi(std::string(format.substr(pos, digitsEnd - pos))));
+    pos = digitsEnd + 1;
+  }
   auto starValue = [&]() {
     if (next >= args.size() || !args[next].IsInteger()) {
       if (next < args.size()) ++next;
@@ -226,16 +234,22 @@ std::string TMsgArg::ToText() const {
 }
 
 std::vector<char> FormatConversions(std::string_view format) {
-  std::vector<char> kinds;
+  std::vector<char> kinds;  // by argument position
   std::vector<TMsgArg> none;
+  size_t next = 0;
   for (size_t pos = 0; pos < format.size(); ++pos) {
     if (format[pos] != '%') continue;
     ++pos;
     if (pos >= format.size()) break;
     if (format[pos] == '%') continue;
-    size_t next = 0;
     const Spec spec = ParseSpec(format, pos, none, next);
-    if (spec.conversion) kinds.push_back(spec.conversion);
+    if (!spec.conversion) continue;
+    if (!IsConversion(spec.conversion)) {
+      kinds.push_back(spec.conversion);  // shows up as a difference against a sound text
+      continue;
+    }
+    if (kinds.size() <= next) kinds.resize(next + 1, '?');
+    kinds[next++] = spec.conversion;
   }
   return kinds;
 }

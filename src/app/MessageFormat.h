@@ -46,7 +46,8 @@ class TMsgArg {
   std::variant<std::string, int64_t, uint64_t, double> m_value;
 };
 
-// A conversion found in a format string: its letter ('s', 'd', 'u', 'x', 'g', …).
+// The conversion letters of a format string ('s', 'd', 'u', 'x', 'g', …) by the position of the
+// argument each takes ('?' for a position no conversion takes; an unknown conversion is appended).
 // Used to compare the placeholders of one message across languages.
 std::vector<char> FormatConversions(std::string_view format);
 
@@ -54,6 +55,7 @@ std::vector<char> FormatConversions(std::string_view format);
 //   %s text, %d/%i signed, %u unsigned, %x/%X hexadecimal, %g/%G/%f/%e floats, %c never, %% a '%'.
 //   Flags '-' (left-justify) and '0' (zero padding), a width, '.' precision; '*' takes the
 //   width or precision from an integer argument. Widths count characters, not bytes.
+//   "%1:s" takes argument 1 (0-based); later conversions continue with argument 2.
 // Markers: "%!d(missing)" when the arguments ran out, "%!d(text)" when the argument has the
 // wrong kind (its value is shown), "%!q" for an unknown conversion (consumes nothing).
 // Extra arguments are ignored: a translation may leave one out on purpose.

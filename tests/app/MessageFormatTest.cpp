@@ -41,6 +41,9 @@ TEST(FormatMessage, ConversionsWidthsAndPrecision) {
       {"%s %s", {"a", "b", "extra"}, "a b"},
       {"trailing %", {}, "trailing %"},
       {"%d", {LLONG_MIN}, "-9223372036854775808"},
+      // argument indexes let a translation reorder: category, file -> file, category
+      {"%1:s ← %0:s", {"cat", "file"}, "file ← cat"},
+      {"%1:d/%d", {5, 9}, "9/%!d(missing)"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatCase(c), c.expected) << c.format;
 }
@@ -66,4 +69,7 @@ TEST(FormatMessage, MissingAndMismatchedArgumentsShowMarkers) {
 TEST(FormatMessage, ConversionKindsInOrder) {
   EXPECT_EQ(FormatConversions("%d개 %5d, %s 100%% %.5g"), (std::vector<char>{'d', 'd', 's', 'g'}));
   EXPECT_TRUE(FormatConversions("no placeholders, 100%% done %").empty());
+  EXPECT_EQ(FormatConversions("%1:d then %0:s"), (std::vector<char>{'s', 'd'}));
+  EXPECT_EQ(FormatConversions("%1:d"), (std::vector<char>{'?', 'd'}));
+  EXPECT_EQ(FormatConversions("%s %q"), (std::vector<char>{'s', 'q'}));
 }
