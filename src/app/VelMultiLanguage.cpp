@@ -1,15 +1,19 @@
 #include "app/VelMultiLanguage.h"
 
-#include <iconv.h>
-#include <unistd.h>
+#include "text/CodePage.h"
+#include "text/Utf8.h"
+#include "text/VelStrUtils.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -37,66 +41,31 @@ std::string ExpandLineBreaks(std::string_view value) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return false;
-    if (i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    // overlong forms, surrogates and values past U+10FFFF
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
+  const auto* data = reinterpret_cast<const unsigned char*>(s.data());
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    // a bad sequence decodes to U+FFFD from one byte; a genuine U+FFFD takes three
+    if (DecodeUtf8Char(data, s.size(), i) == 0xFFFD && i - at == 1) return false;
   }
   return true;
 }
 
-// Converts with iconv; a byte sequence the code page rejects becomes U+FFFD and the rest is kept.
-std::string ConvertToUtf8(std::string_view bytes, const char* fromCode) {
-  iconv_t cd = iconv_open("UTF-8", fromCode);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  char buf[4096];
-  while (inLeft > 0) {
-    char* outPtr = buf;
-    size_t outLeft = sizeof buf;
-    const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buf, static_cast<size_t>(outPtr - buf));
-    if (r == static_cast<size_t>(-1)) {
-      if (errno == E2BIG) continue;
-      out += "\xEF\xBF\xBD";  // EILSEQ or a truncated sequence at the end
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return out;
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string wide(bytes.size() / 2, u'\0');
+  std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
+  if (bigEndian != (std::endian::native == std::endian::big)) SwapByteOrder(wide.data(), wide.size());
+  return WideToUtf8(wide);
 }
 
-const char* LegacyCodePage(std::string_view extension) {
-  struct Entry { const char* ext; const char* code; };
+int LegacyCodePage(std::string_view extension) {
+  struct Entry { const char* ext; int page; };
   static const Entry table[] = {
-      {"KOR", "CP949"}, {"JPN", "CP932"}, {"CHS", "GBK"}, {"CHT", "BIG5"}, {"ZHH", "BIG5-HKSCS"},
-      {"ZHM", "BIG5-HKSCS"}, {"ZHI", "GBK"}, {"RUS", "CP1251"}, {"PLK", "CP1250"},
+      {"KOR", 949}, {"JPN", 932}, {"CHS", 936}, {"CHT", 950}, {"ZHH", 950}, {"ZHM", 950},
+      {"ZHI", 936}, {"RUS", 1251}, {"PLK", 1250},
   };
   for (const Entry& e : table)
-    if (SameText(extension, e.ext)) return e.code;
-  return "CP1252";
+    if (SameText(extension, e.ext)) return e.page;
+  return 1252;
 }
 
 std::string ProgramPath() {
@@ -199,10 +168,14 @@ const std::vector<TVelLanguageLine>* TVelLanguageFileText::Section(std::string_v
 
 std::string DecodeLanguageFileBytes(std::string_view bytes, std::string_view extension) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  else if (bytes.starts_with("\xFF\xFE")) return ConvertToUtf8(bytes.substr(2), "UTF-16LE");
-  else if (bytes.starts_with("\xFE\xFF")) return ConvertToUtf8(bytes.substr(2), "UTF-16BE");
+  else if (bytes.starts_with("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
+  else if (bytes.starts_with("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return ConvertToUtf8(bytes, LegacyCodePage(extension));
+  try {
+    return CodePage::Get(LegacyCodePage(extension)).ToUtf8(bytes);
+  } catch (const std::invalid_argument&) {  // a code page this system's iconv lacks
+    return CodePage::Get(1252).ToUtf8(bytes);
+  }
 }
 
 // ---- the component ----

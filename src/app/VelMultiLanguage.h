@@ -149,7 +149,8 @@ struct TVelLanguageFileText {
 // Decodes the bytes of a language file to UTF-8: UTF-8 (with or without mark) and UTF-16 with a
 // mark are taken as they are; anything else is read in the legacy code page of the language
 // whose three-letter abbreviation is `extension` (KOR: CP949, JPN: Shift-JIS, CHS: GBK,
-// CHT: Big5, others: Windows-1252).
+// CHT: Big5, others: Windows-1252). Bytes a code page does not define survive as private-use
+// characters, so nothing of the file is lost.
 std::string DecodeLanguageFileBytes(std::string_view bytes, std::string_view extension);
 
 // The three-letter abbreviation of a Windows locale identifier; "" for one we do not know.

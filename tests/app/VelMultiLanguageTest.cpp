@@ -197,8 +197,10 @@ TEST(VelMultiLanguage, LegacyCodePageFilesAreStillRead) {
 TEST(VelMultiLanguage, DecodingRules) {
   EXPECT_EQ(DecodeLanguageFileBytes(std::string_view("\xFF\xFE" "A\0\x5C\xD5", 6), "KOR"), "A한");  // UTF-16LE with mark
   EXPECT_EQ(DecodeLanguageFileBytes("\xC7\xD1", "KOR"), "한");                  // CP949
-  // bytes the code page rejects become U+FFFD and the rest survives
-  EXPECT_EQ(DecodeLanguageFileBytes("a\xFF" "b", "KOR"), "a\xEF\xBF\xBD" "b");
+  // a byte the code page does not define does not take the rest with it
+  const std::string odd = DecodeLanguageFileBytes("a\xFF" "b\xC7\xD1", "KOR");
+  EXPECT_TRUE(odd.starts_with("a") && odd.ends_with("b한")) << odd;
+  EXPECT_EQ(DecodeLanguageFileBytes("\xEF\xBF\xBD ok", "KOR"), "\xEF\xBF\xBD ok");  // a real U+FFFD is UTF-8
   EXPECT_EQ(DecodeLanguageFileBytes("caf\xE9", "ENU"), "café");
 }
 
