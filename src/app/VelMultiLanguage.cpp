@@ -103,6 +103,16 @@ void TVelLanguageItem::SetDefault(bool value) {
   m_default = value;
 }
 
+TVelLanguageItems::TVelLanguageItems(TVelLanguageItems&& other) noexcept : m_items(std::move(other.m_items)) {
+  for (auto& item : m_items) item->m_owner = this;
+}
+
+TVelLanguageItems& TVelLanguageItems::operator=(TVelLanguageItems&& other) noexcept {
+  m_items = std::move(other.m_items);
+  for (auto& item : m_items) item->m_owner = this;
+  return *this;
+}
+
 TVelLanguageItem& TVelLanguageItems::Add() {
   m_items.push_back(std::unique_ptr<TVelLanguageItem>(new TVelLanguageItem(this)));
   return *m_items.back();

@@ -50,6 +50,11 @@ class TVelLanguageItem {
 
 class TVelLanguageItems {
  public:
+  TVelLanguageItems() = default;
+  // Items know their collection (for the single default), so a move re-points them.
+  TVelLanguageItems(TVelLanguageItems&& other) noexcept;
+  TVelLanguageItems& operator=(TVelLanguageItems&& other) noexcept;
+
   TVelLanguageItem& Add();
   int Count() const { return static_cast<int>(m_items.size()); }
   TVelLanguageItem& operator[](int index) { return *m_items.at(static_cast<size_t>(index)); }

@@ -216,12 +216,17 @@ TEST(VelLanguageItem, DefaultIsExclusiveAndLocaleSetsTheExtension) {
   EXPECT_EQ(lang.Languages().DefaultIndex(), 2);
   EXPECT_FALSE(lang.Languages()[0].Default());
 
-  TVelLanguageItem& item = lang.Languages()[1];
+  TVelMultiLanguage moved = std::move(lang);  // the items follow their collection
+  moved.Languages()[4].SetDefault(true);
+  EXPECT_EQ(moved.Languages().DefaultIndex(), 4);
+  EXPECT_FALSE(moved.Languages()[2].Default());
+
+  TVelLanguageItem& item = moved.Languages()[1];
   item.SetLocale(99999);  // unknown: nothing changes
   EXPECT_EQ(item.Locale(), 1033);
   EXPECT_EQ(item.FileExtension(), "ENU");
   EXPECT_TRUE(item.UseDefaultFont());
-  EXPECT_EQ(lang.About(), "TVelMultiLanguage,2.5");
+  EXPECT_EQ(moved.About(), "TVelMultiLanguage,2.5");
 }
 
 TEST(VelMultiLanguage, StartupChoice) {
