@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 namespace {

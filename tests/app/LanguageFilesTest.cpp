@@ -118,7 +118,7 @@ TEST(LanguageFiles, NoValueIsCutByASecondEqualsSign) {
 }
 
 TEST(LanguageFiles, EveryNumberTheSourcesAskForExists) {
-  const std::regex call(R"(GetMsg\s*\(\s*(\d+))");
+  const std::regex call(R"(GetMsgQ?\s*\(\s*(\d+))");
   std::map<int, std::string> used;  // number -> first file asking for it
   for (const auto& entry : fs::recursive_directory_iterator(QE_SOURCE_DIR "/src")) {
     const std::string ext = entry.path().extension().string();

@@ -1,4 +1,5 @@
 #include "app/qt/TranslateForm.h"
+#include "app/qt/GetMsgQt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +165,19 @@ class TranslateFormTest : public QObject {
     TranslateForm(&untouched, none);
     QCOMPARE(untouched.windowTitle(), QString("예제"));  // built-in captions stay
     QCOMPARE(untouched.Get<QMenu>("mnuFile")->title(), QString("파일(&F)"));
+  }
+
+  void MessagesForWidgets() {
+    TVelMultiLanguage lang = Languages(QE_SOURCE_DIR "/data/Languages");
+    lang.LoadLanguage(0);
+    SetMessageCatalogue(&lang);
+    QCOMPARE(GetMsgQ(79, QString("메모.txt")), QString("'메모.txt' 파일을 찾을 수 없습니다."));
+    QCOMPARE(GetMsgQ(52, QString("a.txt"), 3), QString("'a.txt' 인쇄 중... (3 페이지)"));
+    QCOMPARE(GetMsgQ(13), QString("확인"));
+    lang.LoadLanguage(1);
+    QCOMPARE(GetMsgQ(58, 2, 5, QString("1.2 ms")), QString("5 matches in 2 files (1.2 ms)"));
+    SetMessageCatalogue(nullptr);
+    QCOMPARE(GetMsgQ(13), QString());
   }
 
   void ShippedFilesLabelTheMainWindow() {
