@@ -400,6 +400,7 @@ void TVelShellNotify::Decode(const std::vector<RawEvent>& batch) {
     if (generation != m_generation) return;
     if (ev.mask & IN_Q_OVERFLOW) {  // events were lost: every folder may have changed
       for (const auto& [path, wd] : m_wdByPath) NoteFolderChanged(path);
+      if (!m_treeRoot.empty()) AddTree(m_treeRoot);  // and sub-folders made meanwhile need watches
       continue;
     }
     if (ev.mask & IN_IGNORED) {
