@@ -195,7 +195,7 @@ std::vector<TVelActionShortCut> ApplyKeyMappingFile(const TVelKeyMappingFile& fi
   keyMap.LoadDefault();
   std::vector<TVelActionShortCut> actions;
   for (const TVelKeyMappingEntry& entry : file.Entries(TVelKeyMappingFile::ActionsSection)) {
-    TShortCut shortCut = TextToShortCut(entry.Value);
+    TShortCut shortCut = MenuTextToShortCut(entry.Value);
     if (shortCut == scNone && !entry.Value.empty())
       warn(Where(entry.LineNo) + ": unknown shortcut \"" + entry.Value + "\" for " + entry.Name);
     actions.push_back({entry.Name, shortCut});
@@ -203,7 +203,7 @@ std::vector<TVelActionShortCut> ApplyKeyMappingFile(const TVelKeyMappingFile& fi
   for (const TVelKeyMappingEntry& entry : file.Entries(TVelKeyMappingFile::EditorCommandSection)) {
     std::optional<TVelEditorCommand> command = EditorCommandFromName(entry.Name);
     if (!command) warn(Where(entry.LineNo) + ": unknown editor command \"" + entry.Name + "\"");
-    TShortCut shortCut = TextToShortCut(entry.Value);
+    TShortCut shortCut = MenuTextToShortCut(entry.Value);
     if (shortCut == scNone && !entry.Value.empty())
       warn(Where(entry.LineNo) + ": unknown shortcut \"" + entry.Value + "\" for " + entry.Name);
     keyMap.ShortCut().AddShortCut(command.value_or(aecUnknownCommand), ShortCutKey(shortCut), ShortCutShift(shortCut));

@@ -68,7 +68,7 @@ std::string_view KeyName(uint16_t key) {
   return {};
 }
 
-std::string ShortCutToText(TShortCut shortCut) {
+std::string ShortCutToMenuText(TShortCut shortCut) {
   std::string_view name = KeyName(ShortCutKey(shortCut));
   if (name.empty()) return {};
   std::string text;
@@ -79,7 +79,7 @@ std::string ShortCutToText(TShortCut shortCut) {
   return text;
 }
 
-TShortCut TextToShortCut(std::string_view text) {
+TShortCut MenuTextToShortCut(std::string_view text) {
   text = TrimBlanks(text);
   TShortCut modifiers = 0;
   for (;;) {

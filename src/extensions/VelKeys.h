@@ -117,7 +117,7 @@ constexpr TShiftState ShortCutShift(TShortCut shortCut) {
 std::string_view KeyName(uint16_t key);
 // Menu text of a shortcut, modifiers written as "Ctrl+", "Alt+", "Shift+" in that order;
 // empty for no shortcut or a key without a name.
-std::string ShortCutToText(TShortCut shortCut);
+std::string ShortCutToMenuText(TShortCut shortCut);
 // Parses the menu text: any order and letter case of the prefixes, blanks around the text
 // ignored. An empty or unknown text gives scNone.
-TShortCut TextToShortCut(std::string_view text);
+TShortCut MenuTextToShortCut(std::string_view text);

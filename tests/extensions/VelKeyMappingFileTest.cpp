@@ -181,13 +181,13 @@ TEST(KeyMappingFile, ShippedDefaultIsClean) {
   // Added editor keys are not dead: each reaches its own command.
   for (int i = 64; i < keyMap.ShortCut().Count(); ++i) {
     const TVelShortCutItem& item = keyMap.ShortCut().Items(i);
-    EXPECT_EQ(keyMap.FindCommand(item.ShortCut()), item.EditorCommand()) << ShortCutToText(item.ShortCut());
-    EXPECT_EQ(seen.count(item.ShortCut()), 0u) << ShortCutToText(item.ShortCut()) << " is taken by an action";
+    EXPECT_EQ(keyMap.FindCommand(item.ShortCut()), item.EditorCommand()) << ShortCutToMenuText(item.ShortCut());
+    EXPECT_EQ(seen.count(item.ShortCut()), 0u) << ShortCutToMenuText(item.ShortCut()) << " is taken by an action";
   }
   // What a programmer expects.
   auto actionKey = [&](std::string_view name) {
     for (const TVelActionShortCut& action : actions)
-      if (action.ActionName == name) return ShortCutToText(action.ShortCut);
+      if (action.ActionName == name) return ShortCutToMenuText(action.ShortCut);
     return std::string("(none)");
   };
   EXPECT_EQ(actionKey("actSaveFile"), "Ctrl+S");

@@ -54,7 +54,7 @@ TEST(ShortCut, MenuTextReadsAndWrites) {
   struct Case {
     std::string_view text;
     TShortCut value;
-    std::string_view written;  // what ShortCutToText gives back
+    std::string_view written;  // what ShortCutToMenuText gives back
   };
   const Case cases[] = {
       {"Ctrl+Shift+F3", scCtrl | scShift | VK_F3, "Ctrl+Shift+F3"},
@@ -91,10 +91,10 @@ TEST(ShortCut, MenuTextReadsAndWrites) {
       {"Ctrl+AB", scNone, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TextToShortCut(c.text), c.value) << c.text;
-    EXPECT_EQ(ShortCutToText(c.value), c.written) << c.text;
+    EXPECT_EQ(MenuTextToShortCut(c.text), c.value) << c.text;
+    EXPECT_EQ(ShortCutToMenuText(c.value), c.written) << c.text;
   }
   // A key the notation cannot name is written as no shortcut.
-  EXPECT_EQ(ShortCutToText(scCtrl | VK_NUMPAD3), "");
-  EXPECT_EQ(ShortCutToText(scCtrl | VK_OEM_2), "");
+  EXPECT_EQ(ShortCutToMenuText(scCtrl | VK_NUMPAD3), "");
+  EXPECT_EQ(ShortCutToMenuText(scCtrl | VK_OEM_2), "");
 }

@@ -202,7 +202,7 @@ void ApplyActionShortCuts(QWidget* window, const std::vector<TVelActionShortCut>
         if (other != action && other->shortcuts().contains(sequence)) holder = other;
     if (holder) {
       if (warnings)
-        warnings->push_back(entry.ActionName + ": " + ShortCutToText(entry.ShortCut) + " already belongs to " +
+        warnings->push_back(entry.ActionName + ": " + ShortCutToMenuText(entry.ShortCut) + " already belongs to " +
                             holder->objectName().toStdString());
       continue;
     }

@@ -140,10 +140,10 @@ class VelQtKeysTest : public QObject {
         {"PgDn", QKeySequence(Qt::Key_PageDown)},
         {"", QKeySequence()},
     };
-    for (const Case& c : cases) QCOMPARE(ShortCutToKeySequence(TextToShortCut(c.text)), c.sequence);
+    for (const Case& c : cases) QCOMPARE(ShortCutToKeySequence(MenuTextToShortCut(c.text)), c.sequence);
     // And back: a key event of the sequence maps to the same shortcut.
     QKeyEvent event = Press(Qt::Key_F3, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(ShortCutToText(KeyEventToShortCut(event)), std::string("Ctrl+Shift+F3"));
+    QCOMPARE(ShortCutToMenuText(KeyEventToShortCut(event)), std::string("Ctrl+Shift+F3"));
   }
 
   void ActionsTakeFileShortCutsFirstComeFirstServed() {
