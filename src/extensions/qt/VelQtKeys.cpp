@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -192,20 +193,34 @@ void ApplyActionShortCuts(QWidget* window, const std::vector<TVelActionShortCut>
   for (QAction* action : actions)
     if (!action->objectName().isEmpty()) byName.insert(action->objectName().toLower(), action);
 
+  // Actions the file names are about to get new keys (after a reload their old ones are
+  // stale), so only the keys of the others and of those already done count as taken.
+  QSet<QAction*> named, done;
+  for (const TVelActionShortCut& entry : shortCuts)
+    if (QAction* action = byName.value(QString::fromStdString(entry.ActionName).toLower())) named.insert(action);
+  auto holderOf = [&](const QKeySequence& sequence, const QAction* except) -> QAction* {
+    if (sequence.isEmpty()) return nullptr;
+    for (QAction* other : actions)
+      if (other != except && (!named.contains(other) || done.contains(other)) && other->shortcuts().contains(sequence))
+        return other;
+    return nullptr;
+  };
+
   for (const TVelActionShortCut& entry : shortCuts) {
     QAction* action = byName.value(QString::fromStdString(entry.ActionName).toLower());
     if (!action) continue;  // entries naming no action are ignored
     const QKeySequence sequence = ShortCutToKeySequence(entry.ShortCut);
-    QAction* holder = nullptr;
-    if (!sequence.isEmpty())
-      for (QAction* other : actions)
-        if (other != action && other->shortcuts().contains(sequence)) holder = other;
-    if (holder) {
+    if (QAction* holder = holderOf(sequence, action)) {
       if (warnings)
         warnings->push_back(entry.ActionName + ": " + ShortCutToMenuText(entry.ShortCut) + " already belongs to " +
                             holder->objectName().toStdString());
       continue;
     }
     action->setShortcut(sequence);
+    done.insert(action);
   }
+  // A named action whose every entry was refused keeps its old key only while nobody else
+  // has taken it.
+  for (QAction* action : named)
+    if (!done.contains(action) && holderOf(action->shortcut(), action)) action->setShortcut(QKeySequence());
 }

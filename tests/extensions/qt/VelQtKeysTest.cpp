@@ -170,6 +170,18 @@ class VelQtKeysTest : public QObject {
     QCOMPARE(warnings.size(), size_t(2));
     QVERIFY(warnings[0].find("already belongs to actFind") != std::string::npos);
 
+    // A second key map after the settings changed: keys move between actions in any order.
+    warnings.clear();
+    ApplyActionShortCuts(&window, {{"actReplace", scCtrl | 'F'}, {"actFind", scCtrl | 'K'}}, &warnings);
+    QCOMPARE(replace->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QVERIFY(warnings.empty());
+    // An action whose new key is refused does not keep an old key someone else now holds.
+    ApplyActionShortCuts(&window, {{"actFind", scCtrl | 'E'}, {"actReplace", scCtrl | 'K'}}, &warnings);
+    QCOMPARE(replace->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QCOMPARE(find->shortcut(), QKeySequence());
+    QCOMPARE(warnings.size(), size_t(1));
+
     // The shipped key map applies without a clash.
     TVelEditorShortCut keyMap;
     std::vector<std::string> loadWarnings;
