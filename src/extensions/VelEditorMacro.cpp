@@ -1,5 +1,7 @@
 #include "extensions/VelEditorMacro.h"
 
+#include <filesystem>
+
 #include "extensions/VelMacroStream.h"
 #include "text/FileIO.h"
 
@@ -19,7 +21,18 @@ void TVelEditorMacro::RecordStep(TVelEditorCommand command, std::string_view dat
   if (m_recording && command < EditorCommandCount) m_macro.AddStep(command, std::string(data));
 }
 
+namespace {
+
+// Recorded macros are kilobytes; refuse to pull a huge unrelated file into memory.
+constexpr uintmax_t MaxMacroFileSize = uintmax_t{64} << 20;
+
+}  // namespace
+
 void TVelEditorMacro::LoadFromFile(const std::string& fileName) {
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (!error && size > MaxMacroFileSize)
+    throw EFileError(fileName, "not a macro file: " + std::to_string(size) + " bytes is far too large");
   TVelMacro loaded = ReadMacroStream(ReadWholeFile(fileName), fileName);
   if (loaded.Count() > 0) m_macro = std::move(loaded);
   m_modified = false;

@@ -1,6 +1,7 @@
 #include "extensions/VelKeyMappingFile.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "text/FileIO.h"
 
@@ -66,6 +67,10 @@ void TVelKeyMappingFile::Clear() {
 }
 
 void TVelKeyMappingFile::LoadFromFile(const std::string& fileName) {
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (!error && size > MaxKeyMappingFileSize)
+    throw EFileError(fileName, Join({"not a key-mapping file: ", std::to_string(size), " bytes is far too large"}));
   LoadFromText(ReadWholeFile(fileName), fileName);
 }
 

@@ -195,6 +195,18 @@ TEST(MacroFile, LoadAndSaveKeepStateHonest) {
   ASSERT_EQ(macro.Count(), 1);
   EXPECT_THROW(macro.LoadFromFile((dir / "missing.mac").string()), EFileError);
   EXPECT_TRUE(macro.Modified());
+  {
+    std::ofstream huge(dir / "huge.mac", std::ios::binary);
+    huge.seekp((64 << 20) + 1);
+    huge.put('\0');
+  }
+  try {
+    macro.LoadFromFile((dir / "huge.mac").string());
+    ADD_FAILURE() << "a 64 MiB file loaded";
+  } catch (const EFileError& e) {
+    EXPECT_NE(e.Reason().find("far too large"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(macro.Count(), 1);
 
   macro.SaveToFile((dir / "one.mac").string());
   EXPECT_FALSE(macro.Modified());
