@@ -1,5 +1,3 @@
-// Built once the editor model is on this branch.
-#if __has_include("text/VelEditor.h")
 #include "extensions/VelEditorCommander.h"
 
 #include <algorithm>
@@ -188,4 +186,3 @@ bool TVelEditorCommander::IsReadOnly() const { return m_editor.HasOption(aeoRead
 void TVelEditorCommander::ExecuteCommand(TVelEditorCommand command, std::string_view) { ExecuteCommand(command); }
 
 void TVelEditorCommander::InsertTypedText(std::string_view text) { m_editor.InsertChar(text); }
-#endif

@@ -1,5 +1,3 @@
-// Built once the editor model is on this branch.
-#if __has_include("text/VelEditor.h")
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,4 +190,3 @@ TEST(EditorCommander, SelectingCommandsExtendTheSelection) {
   f.Key(VK_ESCAPE);
   EXPECT_FALSE(f.ed.SelectAvail());
 }
-#endif
