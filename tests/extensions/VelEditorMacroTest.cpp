@@ -82,7 +82,7 @@ TVelMacro ABEnterC() {
   return macro;
 }
 
-const fs::path Fixture = fs::path(QE_TEST_DIR) / "data" / "steps.mac";
+const fs::path Fixture = fs::path(QE_TEST_DIR) / "fixtures" / "steps.mac";
 
 }  // namespace
 

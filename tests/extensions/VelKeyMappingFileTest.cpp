@@ -34,7 +34,7 @@ class TempDir {
   fs::path m_path;
 };
 
-const fs::path Fixture = fs::path(QE_TEST_DIR) / "data" / "sample.qkm";
+const fs::path Fixture = fs::path(QE_TEST_DIR) / "fixtures" / "sample.qkm";
 const fs::path Shipped = fs::path(QE_SOURCE_DIR) / "data" / "KeyMappings" / "default.qkm";
 
 }  // namespace
