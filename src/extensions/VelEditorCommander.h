@@ -1,6 +1,7 @@
 // Binds one editor to the shared key map and macro recorder: runs editor commands, turns key
 // presses into commands or typing, records macro steps and plays macros back into the editor.
-// The editor widget owns one per editor and feeds it its keys.
+// The editor widget owns one per editor (and must not keep it past the editor) and feeds
+// it its keys.
 #pragma once
 
 #include <functional>
