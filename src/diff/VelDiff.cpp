@@ -57,61 +57,62 @@ struct TVelDiff::FileData {
 
 // Maps a normalised line text to its class number. Keys point into the caller's lines
 // when the text was not changed by normalisation, otherwise into storage of the table.
+// Slots are kept small (hash tag + class) so that a million-line table stays in few pages.
 class TVelDiff::LineTable {
  public:
   explicit LineTable(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity <<= 1;
-    m_slots.resize(capacity);
+    size_t capacity = 1024;
+    while (capacity < expected) capacity <<= 1;
+    m_slots.assign(capacity, Slot{});
     m_mask = capacity - 1;
+    m_keys.reserve(expected / 2 + 1);
+    m_keys.emplace_back();  // class 0 is never used
   }
 
-  // Returns the class of key, giving it classCount + 1 when new. keyIsStable says that
+  // Returns the class of key, giving it the next number when new. keyIsStable says that
   // the key's bytes outlive the table.
-  int ClassOf(std::string_view key, bool keyIsStable, int& classCount) {
+  int ClassOf(std::string_view key, bool keyIsStable) {
     const uint64_t hash = HashBytes(key);
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
     size_t index = static_cast<size_t>(hash) & m_mask;
-    for (;;) {
-      Slot& slot = m_slots[index];
+    for (;; index = (index + 1) & m_mask) {
+      const Slot slot = m_slots[index];
       if (slot.cls == 0) break;
-      if (slot.hash == hash && slot.size == key.size() && std::memcmp(slot.data, key.data(), key.size()) == 0)
-        return slot.cls;
-      index = (index + 1) & m_mask;
+      if (slot.tag == tag) {
+        const std::string_view known = m_keys[static_cast<size_t>(slot.cls)];
+        if (known.size() == key.size() && std::memcmp(known.data(), key.data(), key.size()) == 0) return slot.cls;
+      }
     }
-    if ((m_used + 1) * 2 > m_slots.size()) {
-      Grow();
-      return ClassOf(key, keyIsStable, classCount);
-    }
-    const char* data = key.data();
-    if (!keyIsStable) data = m_owned.emplace_back(key).data();
-    m_slots[index] = Slot{hash, data, key.size(), ++classCount};
-    ++m_used;
-    return classCount;
+    if (!keyIsStable) key = m_owned.emplace_back(key);
+    const int cls = static_cast<int>(m_keys.size());
+    m_keys.push_back(key);
+    m_slots[index] = Slot{tag, cls};
+    if (m_keys.size() * 2 > m_slots.size()) Grow();
+    return cls;
   }
+
+  int ClassCount() const { return static_cast<int>(m_keys.size()) - 1; }
 
  private:
   struct Slot {
-    uint64_t hash = 0;
-    const char* data = nullptr;
-    size_t size = 0;
+    uint32_t tag = 0;
     int cls = 0;  // 0 marks a free slot; classes start at 1
   };
 
   void Grow() {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.size() * 2, Slot{});
+    m_slots.assign(m_slots.size() * 2, Slot{});
     m_mask = m_slots.size() - 1;
-    for (const Slot& s : old) {
-      if (s.cls == 0) continue;
-      size_t index = static_cast<size_t>(s.hash) & m_mask;
+    for (size_t cls = 1; cls < m_keys.size(); ++cls) {
+      const uint64_t hash = HashBytes(m_keys[cls]);
+      size_t index = static_cast<size_t>(hash) & m_mask;
       while (m_slots[index].cls != 0) index = (index + 1) & m_mask;
-      m_slots[index] = s;
+      m_slots[index] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<int>(cls)};
     }
   }
 
   std::vector<Slot> m_slots;
   size_t m_mask = 0;
-  size_t m_used = 0;
+  std::vector<std::string_view> m_keys;  // text of each class
   std::deque<std::string> m_owned;
 };
 
@@ -151,12 +152,13 @@ void TVelDiff::Compare(std::span<const std::string_view> lines0, std::span<const
 
   const int m0 = side0.undiscardedCount;
   const int m1 = side1.undiscardedCount;
-  m_fdiag.assign(static_cast<size_t>(m0) + m1 + 3, 0);
-  m_bdiag.assign(static_cast<size_t>(m0) + m1 + 3, 0);
+  // Every entry is written before the search reads it, so the vectors start uninitialised.
+  m_fdiag = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m0) + m1 + 3);
+  m_bdiag = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m0) + m1 + 3);
   m_diagOffset = m1 + 1;
   CompareSeq(0, m0, 0, m1);
-  m_fdiag = {};
-  m_bdiag = {};
+  m_fdiag.reset();
+  m_bdiag.reset();
 
   ShiftBoundaries(side0, side1);
   ShiftBoundaries(side1, side0);
@@ -198,20 +200,20 @@ void TVelDiff::BuildClasses(std::span<const std::string_view> lines0, std::span<
   const bool plain = !(m_expandTab || m_ignoreTrailingSpaces || m_ignoreBeginningSpaces || m_ignoreAllSpaces ||
                        m_ignoreCase);
   LineTable table(lines0.size() + lines1.size());
-  m_classCount = 0;
   std::string buffer;
   m_sides.reserve(2);
   for (std::span<const std::string_view> lines : {lines0, lines1}) {
     FileData& side = m_sides.emplace_back(static_cast<int>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
       if (plain) {
-        side.classes[i] = table.ClassOf(lines[i], true, m_classCount);
+        side.classes[i] = table.ClassOf(lines[i], true);
       } else {
         NormalizeInto(lines[i], buffer);
-        side.classes[i] = table.ClassOf(buffer, false, m_classCount);
+        side.classes[i] = table.ClassOf(buffer, false);
       }
     }
   }
+  m_classCount = table.ClassCount();
 }
 
 // ---- Discard pass ---------------------------------------------------------------------
@@ -291,19 +293,19 @@ void TVelDiff::DiscardConfusingLines(FileData& side, const FileData& other) cons
     i += length;
   }
 
-  side.undiscarded.assign(static_cast<size_t>(n), 0);
-  side.realIndexes.assign(static_cast<size_t>(n), 0);
-  int count = 0;
+  side.undiscarded.clear();
+  side.realIndexes.clear();
+  side.undiscarded.reserve(static_cast<size_t>(n));
+  side.realIndexes.reserve(static_cast<size_t>(n));
   for (int line = 0; line < n; ++line) {
     if (m_noDiscards || m(line) == 0) {
-      side.undiscarded[static_cast<size_t>(count)] = side.classes[static_cast<size_t>(line)];
-      side.realIndexes[static_cast<size_t>(count)] = line;
-      ++count;
+      side.undiscarded.push_back(side.classes[static_cast<size_t>(line)]);
+      side.realIndexes.push_back(line);
     } else {
       side.SetChanged(line, true);
     }
   }
-  side.undiscardedCount = count;
+  side.undiscardedCount = static_cast<int>(side.undiscarded.size());
 }
 
 // ---- Core search ------------------------------------------------------------------------
@@ -338,8 +340,8 @@ void TVelDiff::CompareSeq(int xoff, int xlim, int yoff, int ylim) {
 TVelDiff::Split TVelDiff::MiddleSnake(int xoff, int xlim, int yoff, int ylim) {
   const int* xv = m_sides[0].undiscarded.data();
   const int* yv = m_sides[1].undiscarded.data();
-  int* fd = m_fdiag.data() + m_diagOffset;
-  int* bd = m_bdiag.data() + m_diagOffset;
+  int* fd = m_fdiag.get() + m_diagOffset;
+  int* bd = m_bdiag.get() + m_diagOffset;
 
   const int dmin = xoff - ylim;
   const int dmax = xlim - yoff;
@@ -396,8 +398,8 @@ TVelDiff::Split TVelDiff::MiddleSnake(int xoff, int xlim, int yoff, int ylim) {
 bool TVelDiff::CutOff(const Box& box, int c, Split& split) const {
   const int* xv = m_sides[0].undiscarded.data();
   const int* yv = m_sides[1].undiscarded.data();
-  const int* fd = m_fdiag.data() + m_diagOffset;
-  const int* bd = m_bdiag.data() + m_diagOffset;
+  const int* fd = m_fdiag.get() + m_diagOffset;
+  const int* bd = m_bdiag.get() + m_diagOffset;
 
   auto snakeEquals = [&](int x, int y, int from, int to) {
     for (int k = from; k <= to; ++k)

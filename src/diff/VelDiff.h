@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,8 +116,8 @@ class TVelDiff {
 
   std::vector<FileData> m_sides;  // side 0 and side 1 of the last comparison
   int m_classCount = 0;           // classes are 1 … m_classCount
-  std::vector<int> m_fdiag;       // forward furthest x per diagonal
-  std::vector<int> m_bdiag;       // backward furthest x per diagonal
+  std::unique_ptr<int[]> m_fdiag;  // forward furthest x per diagonal, during the search only
+  std::unique_ptr<int[]> m_bdiag;  // backward furthest x per diagonal
   int m_diagOffset = 0;           // index of diagonal 0 in both vectors
   TVelDiffEditScripts m_editScripts;
 };
