@@ -36,15 +36,10 @@ std::string Excerpt(std::string_view text) {
 // such values (and "&", which would make the file unreadable to XML tools) go in CDATA.
 bool NeedsCData(const TVelPropInfo& property, const std::string& text) {
   if (text.find_first_of("<&") != std::string::npos) return true;
-  if (property.Kind == pkStringList) {
-    if (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\r' || text[0] == '\n')) return true;
-    // Line breaks other than the CR LF that ends each line would split lines on reading.
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      else if (text[i] == '\r' || text[i] == '\n') return true;
-    }
-    return false;
-  }
+  // A string list's own line ends stay as they are; only a first line that the reader
+  // would lose (empty, or starting with a blank) needs protection.
+  if (property.Kind == pkStringList)
+    return !text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\r' || text[0] == '\n');
   return text.find_first_of("\r\n") != std::string::npos || (!text.empty() && (text[0] == ' ' || text[0] == '\t'));
 }
 
