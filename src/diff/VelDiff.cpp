@@ -6,7 +6,8 @@
 #include <deque>
 #include <stdexcept>
 
-#include "diff/VelDiffText.h"
+#include "text/CodePage.h"
+#include "text/VelStrUtils.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ std::string TVelDiff::NormalizeLine(std::string_view line) const {
 void TVelDiff::NormalizeInto(std::string_view line, std::string& out) const {
   if (m_expandTab && line.find('\t') != std::string_view::npos) {
     // A tab size below 1 has no tab stops to speak of; one column per tab keeps it defined.
-    out = veldiff_text::ExpandTabs(line, std::max(1, m_tabSize));
+    out = ::ExpandTab(line, std::max(1, m_tabSize));
   } else {
     out.assign(line);
   }
@@ -192,8 +193,9 @@ void TVelDiff::NormalizeInto(std::string_view line, std::string& out) const {
     out.erase(0, start);
   }
   if (m_ignoreAllSpaces) std::erase_if(out, [](char ch) { return ch == ' ' || ch == '\t'; });
-  // Trail bytes never lie at or below 32, so the blank rules above cannot split a character.
-  if (m_ignoreCase) veldiff_text::UpperCaseInPlace(out);
+  // Trail bytes never lie at or below 32, so the blank rules above cannot split a character;
+  // the code page's case mapping never takes a trail byte for a letter of its own.
+  if (m_ignoreCase) CodePage::Ansi().UpperCaseInPlace(out);
 }
 
 void TVelDiff::BuildClasses(std::span<const std::string_view> lines0, std::span<const std::string_view> lines1) {

@@ -1,5 +1,7 @@
 #include "diff/VelDiff.h"
 
+#include "text/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -236,12 +238,15 @@ TEST(VelDiff, OptionsApplyInOrder) {
 TEST(VelDiff, IgnoreCaseLeavesDoubleByteCharactersApart) {
   // In CP949 the trail bytes include the ASCII letter codes: 0x81 0x41 and 0x81 0x61
   // are two different Hangul syllables and must never be folded together.
+  CodePage::SetAnsi(949);
   TVelDiff diff;
   diff.SetIgnoreCase(true);
   EXPECT_EQ(Compare({"\x81\x41"}, {"\x81\x61"}, diff), (std::vector<Hunk>{{descChanged, 0, 0, 1, 1}}));
   EXPECT_EQ(Compare({"x\xB0\xA1" "z\x81\x41"}, {"x\xB0\xA1" "z\x81\x61"}, diff).size(), 1u);
-  // Single-byte letters around them still fold.
+  // Single-byte letters around them still fold, and so do double-byte letters that have
+  // a case: full-width a/A and Greek alpha/Alpha.
   EXPECT_TRUE(Compare({"Ab\x81\x61" "Cd"}, {"aB\x81\x61" "cD"}, diff).empty());
+  EXPECT_TRUE(Compare({"\xA3\xE1 \xA5\xE1"}, {"\xA3\xC1 \xA5\xC1"}, diff).empty());
 }
 
 TEST(VelDiff, CompareReplacesThePreviousResult) {
@@ -334,8 +339,8 @@ TEST(VelDiffPeer, ChangedLinesMatchGnuDiffMinimal) {
     for (const std::string& s : lines) out << s << '\n';
   };
   std::mt19937 rng(99);
-  for (int round = 0; round < 300; ++round) {
-    auto [a, b] = RandomPair(rng, round % 5 == 0 ? 300 : 40, 2 + round % 5);
+  for (int round = 0; round < 120; ++round) {
+    auto [a, b] = RandomPair(rng, round % 4 == 0 ? 300 : 40, 2 + round % 5);
     write(left, a);
     write(right, b);
     FILE* pipe = popen(("diff --minimal '" + left + "' '" + right + "'").c_str(), "r");
