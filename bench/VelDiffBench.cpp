@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -143,19 +144,20 @@ void BM_VelDiffMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_VelDiffMemory)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-std::string ReadAll(const char* path) {
-  std::string text;
+std::string_view ReadAll(const char* path, std::unique_ptr<char[]>& buffer) {
+  size_t size = 0;
   if (FILE* f = std::fopen(path, "rb")) {
     std::fseek(f, 0, SEEK_END);
-    text.resize(static_cast<size_t>(std::ftell(f)));
+    size = static_cast<size_t>(std::ftell(f));
     std::fseek(f, 0, SEEK_SET);
-    text.resize(std::fread(text.data(), 1, text.size(), f));
+    buffer = std::make_unique_for_overwrite<char[]>(size);
+    size = std::fread(buffer.get(), 1, size, f);
     std::fclose(f);
   }
-  return text;
+  return {buffer.get(), size};
 }
 
-std::vector<std::string_view> SplitLines(const std::string& text) {
+std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   lines.reserve(text.size() / 24);
   size_t start = 0;
@@ -178,8 +180,9 @@ void BM_VelDiffFilePair(benchmark::State& state) {
   TVelDiff diff;
   diff.SetUseHeuristic(state.range(0) != 0);
   for (auto _ : state) {
-    const std::string text0 = ReadAll(left);
-    const std::string text1 = ReadAll(right);
+    std::unique_ptr<char[]> buffer0, buffer1;
+    const std::string_view text0 = ReadAll(left, buffer0);
+    const std::string_view text1 = ReadAll(right, buffer1);
     const std::vector<std::string_view> lines0 = SplitLines(text0);
     const std::vector<std::string_view> lines1 = SplitLines(text1);
     diff.Compare(lines0, lines1);

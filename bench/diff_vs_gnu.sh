@@ -70,3 +70,9 @@ if [ "${QE_DIFF_SLOW:-0}" = 1 ]; then
   report "  heuristic on" "" 1
   report "  heuristic off" "--minimal" 0
 fi
+
+echo "Peak memory of the engine's process by size (generated pairs, 1% changed; input lines included)"
+for n in 250000 500000 1000000; do
+  "$bench" --benchmark_filter="BM_VelDiffMemory/$n\$" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v n="$n" '/BM_VelDiffMemory/ { printf "    %8d lines  %6.0f MB  (%.0f bytes per line)\n", n, $NF, $NF * 1048576 / n }'
+done

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "text/CodePage.h"
+#include "text/VelEditorStrings.h"
 #include "text/VelStrUtils.h"
 
 namespace {
@@ -72,8 +73,12 @@ class TVelDiff::LineTable {
 
   // Returns the class of key, giving it the next number when new. keyIsStable says that
   // the key's bytes outlive the table.
-  int ClassOf(std::string_view key, bool keyIsStable) {
-    const uint64_t hash = HashBytes(key);
+  int ClassOf(std::string_view key, bool keyIsStable) { return ClassOf(key, HashBytes(key), keyIsStable); }
+
+  // Asks the memory system for the slot of a key that will be looked up shortly.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[static_cast<size_t>(hash) & m_mask]); }
+
+  int ClassOf(std::string_view key, uint64_t hash, bool keyIsStable) {
     const uint32_t tag = static_cast<uint32_t>(hash >> 32);
     size_t index = static_cast<size_t>(hash) & m_mask;
     for (;; index = (index + 1) & m_mask) {
@@ -138,6 +143,18 @@ TVelDiff::~TVelDiff() = default;
 void TVelDiff::Compare(const std::vector<std::string>& lines0, const std::vector<std::string>& lines1) {
   std::vector<std::string_view> views0(lines0.begin(), lines0.end());
   std::vector<std::string_view> views1(lines1.begin(), lines1.end());
+  Compare(views0, views1);
+}
+
+void TVelDiff::Compare(const TVelEditorStrings& lines0, const TVelEditorStrings& lines1) {
+  auto views = [](const TVelEditorStrings& lines) {
+    std::vector<std::string_view> out;
+    out.reserve(static_cast<size_t>(lines.Count()));
+    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Strings(i));
+    return out;
+  };
+  const std::vector<std::string_view> views0 = views(lines0);
+  const std::vector<std::string_view> views1 = views(lines1);
   Compare(views0, views1);
 }
 
@@ -206,10 +223,18 @@ void TVelDiff::BuildClasses(std::span<const std::string_view> lines0, std::span<
   m_sides.reserve(2);
   for (std::span<const std::string_view> lines : {lines0, lines1}) {
     FileData& side = m_sides.emplace_back(static_cast<int>(lines.size()));
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (plain) {
-        side.classes[i] = table.ClassOf(lines[i], true);
-      } else {
+    if (plain) {
+      // Hashing first lets each lookup's slot be fetched well before it is needed; on large
+      // files the table lookups are otherwise one cache miss after another.
+      constexpr size_t Ahead = 16;
+      std::vector<uint64_t> hashes(lines.size());
+      for (size_t i = 0; i < lines.size(); ++i) hashes[i] = HashBytes(lines[i]);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + Ahead < lines.size()) table.Prefetch(hashes[i + Ahead]);
+        side.classes[i] = table.ClassOf(lines[i], hashes[i], true);
+      }
+    } else {
+      for (size_t i = 0; i < lines.size(); ++i) {
         NormalizeInto(lines[i], buffer);
         side.classes[i] = table.ClassOf(buffer, false);
       }

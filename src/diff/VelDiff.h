@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class TVelEditorStrings;
+
 // The numbers double as the per-line difference mark of the editor, so the order is fixed.
 enum TVelDiffEditScriptKind { descUnchanged = 0, descAddition = 1, descDeletion = 2, descChanged = 3 };
 
@@ -84,6 +86,8 @@ class TVelDiff {
   // and only during the call.
   void Compare(std::span<const std::string_view> lines0, std::span<const std::string_view> lines1);
   void Compare(const std::vector<std::string>& lines0, const std::vector<std::string>& lines1);
+  // The documents of the compare window, as they stand.
+  void Compare(const TVelEditorStrings& lines0, const TVelEditorStrings& lines1);
 
   const TVelDiffEditScripts& EditScripts() const { return m_editScripts; }
 

@@ -55,3 +55,11 @@ void TVelClassInfo::Add(TVelPropInfo property) {
   std::stable_sort(m_sorted.begin(), m_sorted.end(),
                    [this](size_t a, size_t b) { return LessTextAscii(m_properties[a].Name, m_properties[b].Name); });
 }
+
+void CopyProperties(const TVelPersistent& source, TVelPersistent& target) {
+  const TVelClassInfo& targetClass = target.ClassInfo();
+  for (const TVelPropInfo& p : source.ClassInfo().Properties()) {
+    const TVelPropInfo* q = targetClass.Find(p.Name);
+    if (q && q->Kind == p.Kind) q->Set(target, p.Get(source));
+  }
+}

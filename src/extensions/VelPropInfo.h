@@ -93,6 +93,10 @@ class TVelClassInfo {
 
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// Copies every property of source that target has under the same name and kind (the
+// usual Assign between two items of one class).
+void CopyProperties(const TVelPersistent& source, TVelPersistent& target);
+
 // Builds the property list of class T. Each property takes either a getter and a setter
 // (member functions, or anything callable as get(const T&) / set(T&, value)) or one
 // pointer to a data member, and an optional default.

@@ -1,6 +1,7 @@
 #include "diff/VelDiff.h"
 
 #include "text/CodePage.h"
+#include "text/VelEditorStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,15 @@ TEST(VelDiff, IgnoreCaseLeavesDoubleByteCharactersApart) {
   // a case: full-width a/A and Greek alpha/Alpha.
   EXPECT_TRUE(Compare({"Ab\x81\x61" "Cd"}, {"aB\x81\x61" "cD"}, diff).empty());
   EXPECT_TRUE(Compare({"\xA3\xE1 \xA5\xE1"}, {"\xA3\xC1 \xA5\xC1"}, diff).empty());
+}
+
+TEST(VelDiff, ComparesLineStores) {
+  TVelEditorStrings left, right;
+  for (const char* s : {"one", "two", "three"}) left.Add(s);
+  for (const char* s : {"one", "2", "three", "four"}) right.Add(s);
+  TVelDiff diff;
+  diff.Compare(left, right);
+  EXPECT_EQ(Hunks(diff), (std::vector<Hunk>{{descAddition, 3, 3, 0, 1}, {descChanged, 1, 1, 1, 1}}));
 }
 
 TEST(VelDiff, CompareReplacesThePreviousResult) {

@@ -69,6 +69,20 @@ TEST(VelPropInfo, GettersSettersAndDefaults) {
   EXPECT_TRUE(item.Style().Empty());
 }
 
+TEST(VelPropInfo, CopyPropertiesAssignsEveryPublishedValue) {
+  TSampleItem a;
+  a.SetName("n");
+  a.SetCount(3);
+  a.SetLines({"x", "y"});
+  a.SetStyle({fsItalic});
+  TSampleItem b;
+  CopyProperties(a, b);
+  EXPECT_EQ(b.Name(), "n");
+  EXPECT_EQ(b.Count(), 3);
+  EXPECT_EQ(b.Lines(), a.Lines());
+  EXPECT_EQ(b.Style(), TFontStyles{fsItalic});
+}
+
 TEST(VelPropInfo, DataMembersBindDirectly) {
   TVelToolItem tool;
   const TVelPropInfo* port = tool.ClassInfo().Find("SubExprNoForFile");
