@@ -108,8 +108,9 @@ void BM_VelDiffDifferentEverywhere(benchmark::State& state) {
 BENCHMARK(BM_VelDiffDifferentEverywhere)->ArgName("heuristic")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The hard case for an exact search: random lines over a small vocabulary, so every line
-// has many partners and no long runs match. Time grows with N times D (quadratic here);
-// the cut-off does not help because it waits for a long matching run.
+// has many partners and no long runs match. The middle-snake search alone grows with N
+// times D (quadratic here, and the cut-off waits for a long matching run in vain); the
+// row-by-row split it hands over to keeps it to N times N / 64 word steps.
 void BM_VelDiffRandomLines(benchmark::State& state) {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> word(0, 999);
@@ -127,9 +128,9 @@ void BM_VelDiffRandomLines(benchmark::State& state) {
 }
 BENCHMARK(BM_VelDiffRandomLines)
     ->ArgNames({"heuristic", "lines"})
-    ->Args({1, 10000})
     ->Args({1, 20000})
-    ->Args({0, 20000})
+    ->Args({1, 100000})
+    ->Args({0, 100000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -64,11 +64,13 @@ echo "Two 100,000-line files, almost every line rewritten"
 report "  heuristic on" "" 1
 report "  heuristic off" "--minimal" 0
 
-if [ "${QE_DIFF_SLOW:-0}" = 1 ]; then
-  make_pair 100000 0 3 1000
-  echo "Two 100,000-line files of random lines over 1,000 distinct lines (worst case for an exact search)"
-  report "  heuristic on" "" 1
+make_pair 100000 0 3 1000
+echo "Two 100,000-line files of random lines over 1,000 distinct lines (every line has partners)"
+report "  heuristic on" "" 1
+if [ "${QE_DIFF_SLOW:-0}" = 1 ]; then  # GNU diff --minimal needs minutes here
   report "  heuristic off" "--minimal" 0
+else
+  echo "  heuristic off: VelDiff $(ours 0 | awk '{ printf "wall %.2f s  cpu %.2f s  %d changed lines", $1, $2, $3 }') (QE_DIFF_SLOW=1 adds GNU diff --minimal)"
 fi
 
 echo "Peak memory of the engine's process by size (generated pairs, 1% changed; input lines included)"

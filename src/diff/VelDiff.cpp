@@ -37,6 +37,47 @@ uint64_t HashBytes(std::string_view s) {
   return h;
 }
 
+// out[j] = length of the longest common subsequence of a and the first j entries of b,
+// for j = 0 … m; with reversed, both are read from their ends. One bit per entry of b
+// (Allison–Dix / Hyyrö): the row update is an addition over machine words, so a whole
+// row costs m / 64 steps however different the two sides are.
+void LcsOfPrefixes(const int* a, int n, const int* b, int m, bool reversed, std::vector<int>& out) {
+  auto at = [reversed](const int* v, int len, int i) { return reversed ? v[len - 1 - i] : v[i]; };
+  std::vector<std::pair<int, int>> positions(static_cast<size_t>(m));  // (class, index in b)
+  for (int j = 0; j < m; ++j) positions[static_cast<size_t>(j)] = {at(b, m, j), j};
+  std::sort(positions.begin(), positions.end());
+  const size_t words = (static_cast<size_t>(m) + 63) / 64;
+  std::vector<uint64_t> v(words, ~uint64_t{0});
+  std::vector<uint64_t> match(words, 0);
+  for (int i = 0; i < n; ++i) {
+    const int cls = at(a, n, i);
+    const auto first = std::lower_bound(positions.begin(), positions.end(), std::pair{cls, 0});
+    auto last = first;
+    while (last != positions.end() && last->first == cls) {
+      match[static_cast<size_t>(last->second) / 64] |= uint64_t{1} << (last->second % 64);
+      ++last;
+    }
+    if (first == last) continue;
+    // Below the first match nothing changes; above the last one only a carry can.
+    const size_t lastWord = static_cast<size_t>((last - 1)->second) / 64;
+    unsigned carry = 0;
+    for (size_t w = static_cast<size_t>(first->second) / 64; w < words && (w <= lastWord || carry); ++w) {
+      const uint64_t x = v[w];
+      const uint64_t u = x & match[w];
+      const unsigned __int128 sum = static_cast<unsigned __int128>(x) + u + carry;
+      carry = static_cast<unsigned>(sum >> 64);
+      v[w] = static_cast<uint64_t>(sum) | (x & ~u);
+    }
+    for (auto p = first; p != last; ++p) match[static_cast<size_t>(p->second) / 64] = 0;
+  }
+  out.assign(static_cast<size_t>(m) + 1, 0);
+  int common = 0;
+  for (int j = 0; j < m; ++j) {
+    if (!((v[static_cast<size_t>(j) / 64] >> (j % 64)) & 1)) ++common;
+    out[static_cast<size_t>(j) + 1] = common;
+  }
+}
+
 }  // namespace
 
 // Per-side state of one comparison.
@@ -354,7 +395,8 @@ void TVelDiff::CompareSeq(int xoff, int xlim, int yoff, int ylim) {
     for (int x = xoff; x < xlim; ++x) side0.SetChanged(side0.realIndexes[static_cast<size_t>(x)], true);
     return;
   }
-  const Split split = MiddleSnake(xoff, xlim, yoff, ylim);
+  Split split = MiddleSnake(xoff, xlim, yoff, ylim);
+  if (split.cost < 0) split = LcsSplit(xoff, xlim, yoff, ylim);
   // Both ranges are non-empty and differ at both ends here, so no split costs 1; and a
   // split on a corner would recurse on the same box for ever.
   if (split.cost == 1 || split.x < xoff || split.x > xlim || split.y < yoff || split.y > ylim ||
@@ -378,6 +420,9 @@ TVelDiff::Split TVelDiff::MiddleSnake(int xoff, int xlim, int yoff, int ylim) {
   const bool odd = ((box.fmid - box.bmid) & 1) != 0;
   fd[box.fmid] = xoff;
   bd[box.bmid] = xlim;
+  const int64_t workLimit =
+      m_searchWorkMinimum + m_searchWorkFactor * int64_t{xlim - xoff} * ((int64_t{ylim - yoff} + 63) / 64);
+  int64_t work = 0;
 
   for (int c = 1;; ++c) {
     bool bigSnake = false;
@@ -416,7 +461,37 @@ TVelDiff::Split TVelDiff::MiddleSnake(int xoff, int xlim, int yoff, int ylim) {
 
     Split split{};
     if (c > TooExpensive && bigSnake && m_useHeuristic && CutOff(box, c, split)) return split;
+
+    // Two sides that differ almost everywhere make this search quadratic; past the point
+    // where a row-by-row split would have been cheaper, hand the box over to it.
+    work += (box.fmax - box.fmin) / 2 + (box.bmax - box.bmin) / 2 + 2;
+    if (work > workLimit) return Split{0, 0, -1};
   }
+}
+
+// Hirschberg's split: the middle line of side 0 and the point of side 1 where the longest
+// common subsequences of the two halves add up to the longest one of the whole box. It
+// lies on an optimal path, so the result stays minimal.
+TVelDiff::Split TVelDiff::LcsSplit(int xoff, int xlim, int yoff, int ylim) const {
+  const int* xv = m_sides[0].undiscarded.data();
+  const int* yv = m_sides[1].undiscarded.data();
+  // At least one line on the left of the cut, so the cut is never the box's first corner;
+  // it is not the last one either, because the ends of the box differ.
+  const int mid = xoff + std::max(1, (xlim - xoff) / 2);
+  const int m = ylim - yoff;
+  std::vector<int> front, back;
+  LcsOfPrefixes(xv + xoff, mid - xoff, yv + yoff, m, false, front);
+  LcsOfPrefixes(xv + mid, xlim - mid, yv + yoff, m, true, back);
+  int bestJ = 0;
+  int best = -1;
+  for (int j = 0; j <= m; ++j) {
+    const int common = front[static_cast<size_t>(j)] + back[static_cast<size_t>(m - j)];
+    if (common > best) {
+      best = common;
+      bestJ = j;
+    }
+  }
+  return Split{mid, yoff + bestJ, (xlim - xoff) + (ylim - yoff) - 2 * best};
 }
 
 // Gives up on minimality for an expensive box: cuts at a diagonal that has come far

@@ -91,6 +91,14 @@ class TVelDiff {
 
   const TVelDiffEditScripts& EditScripts() const { return m_editScripts; }
 
+  // The middle-snake search gives way to a row-by-row (bit-parallel) split of its box once
+  // it has taken more than minimum + factor × lines × words-of-lines steps; both find a
+  // minimal script. Tests lower the limit to run that path on small inputs.
+  void SetSearchWorkLimit(int64_t minimum, int64_t factor) {
+    m_searchWorkMinimum = minimum;
+    m_searchWorkFactor = factor;
+  }
+
   // The line text as the comparison sees it, after the options above.
   std::string NormalizeLine(std::string_view line) const;
 
@@ -106,6 +114,7 @@ class TVelDiff {
   void CompareSeq(int xoff, int xlim, int yoff, int ylim);
   Split MiddleSnake(int xoff, int xlim, int yoff, int ylim);
   bool CutOff(const Box& box, int c, Split& split) const;
+  Split LcsSplit(int xoff, int xlim, int yoff, int ylim) const;
   void ShiftBoundaries(FileData& side, const FileData& other) const;
   void BuildReverseScript();
 
@@ -117,6 +126,8 @@ class TVelDiff {
   bool m_expandTab = false;
   int m_tabSize = 8;
   bool m_useHeuristic = true;
+  int64_t m_searchWorkMinimum = 1000000;
+  int64_t m_searchWorkFactor = 2;
 
   std::vector<FileData> m_sides;  // side 0 and side 1 of the last comparison
   int m_classCount = 0;           // classes are 1 … m_classCount

@@ -306,6 +306,44 @@ TEST(VelDiffProperty, WithoutShortcutsTheScriptIsMinimal) {
   }
 }
 
+// The row-by-row split that takes over from an expensive search must be just as minimal;
+// a zero work limit sends every box through it.
+TEST(VelDiffProperty, RowByRowSplitIsMinimalToo) {
+  std::mt19937 rng(31337);
+  for (int round = 0; round < 2000; ++round) {
+    auto [a, b] = RandomPair(rng, round % 10 == 0 ? 300 : 30, 2 + round % 6);
+    TVelDiff diff;
+    diff.SetNoDiscards(true);
+    diff.SetUseHeuristic(round % 2 == 0);
+    diff.SetSearchWorkLimit(0, 0);
+    diff.Compare(a, b);
+    ASSERT_EQ(ApplyHunks(diff, a, b), b) << "round " << round;
+    if (round % 2 == 1) {
+      const int expected = static_cast<int>(a.size() + b.size()) - 2 * LcsLength(a, b);
+      ASSERT_EQ(ChangedLines(diff), expected) << "round " << round;
+    }
+  }
+}
+
+// Long random sides (every line has partners, nothing long matches) cross many machine
+// words per row, so carries run between words.
+TEST(VelDiffProperty, RowByRowSplitOnWideBoxes) {
+  std::mt19937 rng(8);
+  std::uniform_int_distribution<int> letter(0, 3);
+  for (int round = 0; round < 4; ++round) {
+    Lines a, b;
+    for (int i = 0; i < 700; ++i) a.push_back(Word("t", letter(rng)));
+    for (int i = 0; i < 650; ++i) b.push_back(Word("t", letter(rng)));
+    TVelDiff diff;
+    diff.SetNoDiscards(true);
+    diff.SetUseHeuristic(false);
+    diff.SetSearchWorkLimit(0, 0);
+    diff.Compare(a, b);
+    ASSERT_EQ(ApplyHunks(diff, a, b), b);
+    EXPECT_EQ(ChangedLines(diff), static_cast<int>(a.size() + b.size()) - 2 * LcsLength(a, b));
+  }
+}
+
 // Large inputs where the cut-off heuristic fires. Taking the cut point from a vector the
 // search had not written sent the recursion outside its box and it never ended.
 TEST(VelDiffProperty, CutOffHeuristicStaysInsideItsBox) {
