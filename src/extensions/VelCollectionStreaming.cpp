@@ -199,29 +199,79 @@ class XmlReader {
 
 // ---- Comma-separated layout -----------------------------------------------------------
 
-std::vector<std::string> SplitFields(std::string_view line) {
+// One record from pos: fields separated by ","; a field that begins with a double quote
+// runs to the next double quote that is not doubled (doubled ones become one), anything
+// after it up to the next "," is dropped; an unquoted field runs to the next "," or line
+// end. With multiLine a quoted field may run over line breaks, which is how values that
+// hold a line break are written. Returns the position after the record's line break.
+struct CsvRecord {
   std::vector<std::string> fields;
-  size_t i = 0;
+  bool spansLines = false;
+  bool quotesClosed = true;
+};
+
+bool IsBreak(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Past one line break (CR LF, LF or CR) at pos, if there is one.
+size_t SkipBreak(std::string_view text, size_t pos) {
+  if (pos < text.size() && text[pos] == '\r') {
+    ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  } else if (pos < text.size() && text[pos] == '\n') {
+    ++pos;
+  }
+  return pos;
+}
+
+size_t ReadRecord(std::string_view text, size_t pos, bool multiLine, CsvRecord& record) {
+  record = CsvRecord{};
+  const size_t n = text.size();
   for (;;) {
     std::string field;
-    if (i < line.size() && line[i] == '"') {
-      for (++i; i < line.size(); ++i) {
-        if (line[i] != '"') field.push_back(line[i]);
-        else if (i + 1 < line.size() && line[i + 1] == '"') field.push_back(line[++i]);
-        else break;
+    if (pos < n && text[pos] == '"') {
+      bool closed = false;
+      for (++pos; pos < n; ++pos) {
+        const char ch = text[pos];
+        if (ch == '"') {
+          if (pos + 1 < n && text[pos + 1] == '"') {
+            field.push_back(text[++pos]);
+            continue;
+          }
+          ++pos;
+          closed = true;
+          break;
+        }
+        if (IsBreak(ch)) {
+          if (!multiLine) break;
+          record.spansLines = true;
+        }
+        field.push_back(ch);
       }
-      const size_t comma = line.find(',', i);
-      i = comma == std::string_view::npos ? line.size() : comma;
+      // A closing quote followed by more text is damage, not the end of a value.
+      if (!closed || (pos < n && text[pos] != ',' && !IsBreak(text[pos]))) record.quotesClosed = false;
+      while (pos < n && text[pos] != ',' && !IsBreak(text[pos])) ++pos;
     } else {
-      const size_t comma = line.find(',', i);
-      const size_t end = comma == std::string_view::npos ? line.size() : comma;
-      field.assign(line.substr(i, end - i));
-      i = end;
+      while (pos < n && text[pos] != ',' && !IsBreak(text[pos])) field.push_back(text[pos++]);
     }
-    fields.push_back(std::move(field));
-    if (i >= line.size()) return fields;
-    ++i;  // the comma
+    record.fields.push_back(std::move(field));
+    if (pos < n && text[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    return SkipBreak(text, pos);
   }
+}
+
+size_t NextLine(std::string_view text, size_t pos) {
+  while (pos < text.size() && !IsBreak(text[pos])) ++pos;
+  return SkipBreak(text, pos);
+}
+
+int CountBreaks(std::string_view text, size_t from, size_t to) {
+  int breaks = 0;
+  for (size_t i = from; i < to; ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++breaks;
+  return breaks;
 }
 
 std::vector<const TVelPropInfo*> CsvProperties(const TVelClassInfo& itemClass) {
@@ -298,40 +348,58 @@ void SaveCollectionToCsv(const TVelCollection& collection, std::ostream& stream)
 
 TVelLoadReport LoadCollectionFromCsv(std::istream& stream, std::string_view itemClassName, TVelCollection& collection) {
   TVelLoadReport report;
-  const std::vector<std::string> lines = TextToStringList(ReadAll(stream));
-  if (lines.empty() || lines[0] != collection.ClassName()) {
+  const std::string text = ReadAll(stream);
+  const std::string_view all(text);
+  size_t pos = NextLine(all, 0);
+  std::string_view first = all.substr(0, pos);
+  while (!first.empty() && IsBreak(first.back())) first.remove_suffix(1);
+  if (first != collection.ClassName()) {
     report.Warning = "Invalid Collection Class";
     report.WarningCaption = collection.ClassName();
     report.Issues.push_back({1, "the first line should name " + collection.ClassName() + "; nothing read"});
     return report;
   }
   report.Recognised = true;
-  if (lines.size() < 2) return report;
+  if (pos >= all.size()) return report;
 
   const TVelClassInfo& itemClass = collection.ItemClass();
   if (itemClass.Name() != itemClassName)
     report.Issues.push_back({0, "items are read as " + itemClass.Name() + ", not " + std::string(itemClassName)});
-  const std::vector<std::string> names = SplitFields(lines[1]);
+  CsvRecord header;
+  pos = ReadRecord(all, pos, false, header);
+  const std::vector<std::string>& names = header.fields;
   std::vector<const TVelPropInfo*> columns;
   for (const std::string& name : names) {
     columns.push_back(itemClass.Find(TrimText(name)));
     if (!columns.back()) report.Issues.push_back({2, "unknown property \"" + name + "\"; its column is ignored"});
   }
-  for (size_t i = 2; i < lines.size(); ++i) {
-    const int lineNo = static_cast<int>(i) + 1;
-    if (lines[i].empty()) continue;
-    const std::vector<std::string> fields = SplitFields(lines[i]);
-    if (fields.size() != names.size()) {
-      report.Issues.push_back({lineNo, std::to_string(fields.size()) + " fields where the header names " +
-                                           std::to_string(names.size()) + "; line skipped"});
+  int lineNo = 3;
+  while (pos < all.size()) {
+    if (IsBreak(all[pos])) {  // an empty line
+      const size_t next = SkipBreak(all, pos);
+      lineNo += CountBreaks(all, pos, next);
+      pos = next;
+      continue;
+    }
+    CsvRecord record;
+    size_t end = ReadRecord(all, pos, true, record);
+    // A quote left open by damage must not swallow the lines after it: read the line alone.
+    if (record.spansLines && (!record.quotesClosed || record.fields.size() != names.size()))
+      end = ReadRecord(all, pos, false, record);
+    const int recordLine = lineNo;
+    lineNo += CountBreaks(all, pos, end);
+    pos = end;
+    if (record.fields.size() != names.size()) {
+      report.Issues.push_back({recordLine, std::to_string(record.fields.size()) + " fields where the header names " +
+                                               std::to_string(names.size()) + "; line skipped"});
       continue;
     }
     TVelCollectionItem& item = collection.AddItem();
     ++report.ItemsRead;
-    for (size_t k = 0; k < fields.size(); ++k) {
+    for (size_t k = 0; k < record.fields.size(); ++k) {
       if (!columns[k]) continue;
-      const std::string problem = SetPropertyText(item, *columns[k], fields[k]);
-      if (!problem.empty()) report.Issues.push_back({lineNo, columns[k]->Name + ": " + problem});
+      const std::string problem = SetPropertyText(item, *columns[k], record.fields[k]);
+      if (!problem.empty()) report.Issues.push_back({recordLine, columns[k]->Name + ": " + problem});
     }
   }
   return report;

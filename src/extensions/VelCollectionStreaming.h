@@ -41,7 +41,8 @@ void SaveCollectionToXml(const TVelCollection& collection, std::ostream& stream,
 // Appends the items found to collection; itemTag is the element name of an item.
 TVelLoadReport LoadCollectionFromXml(std::istream& stream, std::string_view itemTag, TVelCollection& collection);
 
-// Comma-separated layout; string lists are not part of it.
+// Comma-separated layout; string lists are not part of it. A value with a line break
+// stays inside its quotes and is read back whole.
 void SaveCollectionToCsv(const TVelCollection& collection, std::ostream& stream);
 // Appends the items found. The first line must name the collection's class.
 TVelLoadReport LoadCollectionFromCsv(std::istream& stream, std::string_view itemClassName, TVelCollection& collection);

@@ -315,6 +315,32 @@ TEST(VelCollectionCsv, LayoutQuotingAndRoundTrip) {
   EXPECT_EQ(Csv(none), "TSampleItems\r\n");
 }
 
+// One physical line per item would lose an item whose value holds a line break.
+TEST(VelCollectionCsv, ValuesWithLineBreaksRoundTrip) {
+  TSampleItems items("TSampleItems");
+  items.Add().SetName("two\r\nlines");
+  items.Add().SetName("unix\nbreak and \"quotes\",\n");
+  items.Add().SetName("\rlone CR first");
+  items.Add().SetName("after");
+  const std::string text = Csv(items);
+  TSampleItems read("TSampleItems");
+  const TVelLoadReport report = FromCsv(text, "TSampleItem", read);
+  EXPECT_TRUE(report.Clean()) << report.Text();
+  ASSERT_EQ(read.Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(read[i].Name(), items[i].Name()) << i;
+  EXPECT_EQ(Csv(read), text);
+}
+
+TEST(VelCollectionCsv, OpenQuoteDoesNotSwallowTheNextLine) {
+  TSampleItems items("TSampleItems");
+  const TVelLoadReport report =
+      FromCsv("TSampleItems\r\nname,Count\r\n\"broken,1\r\n\"next\",\"2\"\r\n", "TSampleItem", items);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items[0].Name(), "next");
+  ASSERT_EQ(report.Issues.size(), 1u);
+  EXPECT_EQ(report.Issues[0].Line, 3);
+}
+
 TEST(VelCollectionCsv, LineWithTheWrongFieldCountIsSkipped) {
   TSampleItems items("TSampleItems");
   const TVelLoadReport report =
@@ -340,7 +366,7 @@ TEST(VelCollectionCsv, DamagedFileReadsWhatItCan) {
   TSampleItems items("TSampleItems");
   const TVelLoadReport report = FromCsv(Fixture("damaged_samples.csv"), "TSampleItem", items);
   EXPECT_TRUE(report.Recognised);
-  ASSERT_EQ(items.Count(), 3);
+  ASSERT_EQ(items.Count(), 3) << report.Text();
   EXPECT_EQ(items[0].Name(), "alpha");
   EXPECT_EQ(items[0].Count(), 7);  // its column is unknown, so the new-item value stays
   EXPECT_EQ(items[0].Mode(), smCareful);
@@ -352,6 +378,7 @@ TEST(VelCollectionCsv, DamagedFileReadsWhatItCan) {
            "line 2: unknown property \"Cnt\"; its column is ignored",
            "line 4: Color: \"12345\" is not a colour",
            "line 5: 2 fields where the header names 4; line skipped",
+           "line 6: 1 fields where the header names 4; line skipped",  // its quote is never closed
        })
     EXPECT_NE(issues.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << issues;
 }
