@@ -146,6 +146,23 @@ class VelEditorWidgetTest : public QObject {
     QVERIFY(darkPixels(selected) > cell.width() * cell.height() / 2);
   }
 
+  void keysRunTheKeyMapsCommands() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.setFocus();
+    QTest::keyClicks(&w, "abc");
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::keyClicks(&w, "d");
+    QCOMPARE(w.Editor().LineCount(), 2);
+    QCOMPARE(w.Editor().LineString(0), std::string("abc"));
+    QTest::keyClick(&w, Qt::Key_Up);
+    QTest::keyClick(&w, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(w.Editor().SelText(), std::string("a"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Editor().LineString(1), std::string());
+  }
+
   void wordWrapSplitsAndJoinsBack() {
     TVelEditorWidget w;
     w.Editor().SetText("aaaa bbbb cccc");
