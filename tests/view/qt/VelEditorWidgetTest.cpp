@@ -159,8 +159,15 @@ class VelEditorWidgetTest : public QObject {
     QTest::keyClick(&w, Qt::Key_Up);
     QTest::keyClick(&w, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(w.Editor().SelText(), std::string("a"));
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_End);
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.Editor().LineString(0), std::string("abca"));
+    // Undo is the main window's action, not an editor key: the widget passes the key on.
+    bool passedOn = false;
+    connect(&w, &TVelEditorWidget::unhandledKey, this, [&](QKeyEvent*) { passedOn = true; });
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.Editor().LineString(1), std::string());
+    QVERIFY(passedOn);
   }
 
   void wordWrapSplitsAndJoinsBack() {
