@@ -226,6 +226,9 @@ class TVelEditor {
   void PasteFromClipboard();
   void AppendToClipboard();
   void InsertFile(const std::string& fileName, TVelInsertPos insertPos);
+  // Drag and drop inside the editor: moves (or, with copy, copies) the selection to target;
+  // the dropped text ends selected and the whole drop is one undo step.
+  void DropSelection(TVelPoint target, bool copy);
   // True when text may change: not read-only and the caret line not locked.
   bool CanEdit() const;
 
@@ -291,18 +294,14 @@ class TVelEditor {
   void FirePosChanged();
   void ResetDocumentState();
   void ClearFixup() { m_fixup = CaretFixup{}; }
-  void CaretMovedNotify();
   void ApplyVerticalFixup();
   void FollowCaretHorizontally(int oldCol);
   void FollowCaretVertically(int oldLine);
   void CollapseOrExtendBefore();
   void CollapseOrExtendAfter();
   void MoveCaretTo(TVelPoint pos);
-  void SetCaretLineVertical(int line);
   TVelPoint ClampPoint(TVelPoint p) const;
   bool IsDelimiter(uint8_t b) const;
-  bool CharIsLeadAt(std::string_view expanded, int col) const;
-  int CharStartBefore(std::string_view expanded, int col) const;
   bool FindBracketPartner(TVelPoint from, bool forward, char open, char close, TVelPoint& found) const;
   void DelimiterRepaint(std::string_view text);
 

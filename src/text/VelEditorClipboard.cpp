@@ -109,3 +109,45 @@ void TVelEditor::InsertFile(const std::string& fileName, TVelInsertPos insertPos
   LinkRecordsSince(firstRecord);
   ClearFixup();
 }
+
+void TVelEditor::DropSelection(TVelPoint target, bool copy) {
+  if (m_options.Contains(aeoReadOnly) || !SelectAvail()) return;
+  target = ClampPoint(target);
+  if (m_lines->GetLock(target.Line)) return;
+  if (!m_options.Contains(aeoScrollPastEOL) && m_blockMode == abmLine)
+    target.Col = std::min(target.Col, ExpandedLineLength(target.Line));
+  TVelPoint from = BlockBegin(), to = BlockEnd();
+  bool inside = m_blockMode == abmColumn
+                    ? target.Line >= from.Line && target.Line <= to.Line && target.Col >= from.Col && target.Col < to.Col
+                    : !(target < from) && target < to;
+  if (inside) {
+    SelectNone();
+    return;
+  }
+  UpdateGuard guard(*this);
+  int firstRecord = m_undoList.Count();
+  std::string text = SelText();
+  if (!copy) {
+    SetSelTextImpl("", false);
+    // The removed text shifts what lies after it.
+    if (m_blockMode == abmLine) {
+      if (target.Line > to.Line) {
+        target.Line -= to.Line - from.Line;
+      } else if (target.Line == to.Line && !(target < to)) {
+        target.Col = from.Col + (target.Col - to.Col);
+        target.Line = from.Line;
+      }
+    } else if (target.Line >= from.Line && target.Line <= to.Line && target.Col >= to.Col) {
+      target.Col -= to.Col - from.Col;
+    }
+  }
+  SetSelStart(target);
+  PutCaret(target);
+  TVelPoint start = m_caret;
+  SetSelTextImpl(text, false);
+  LinkRecordsSince(firstRecord);
+  TVelPoint end = m_caret;
+  SetSelStart(start);
+  SetSelEnd(end);
+  ClearFixup();
+}

@@ -459,3 +459,47 @@ TEST_F(Ed, EditingNeverLeavesCaretInsideDoubleByte) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Drop : ::testing::Test, EditorFixture {};
+
+TEST_F(Drop, MoveAndCopyAreOneStepEach) {
+  struct Case {
+    std::vector<std::string> lines;
+    TVelPoint selFrom, selTo, target;
+    bool copy;
+    std::vector<std::string> after;
+    std::string selected;
+  };
+  const Case cases[] = {
+      {{"abcdef"}, P(1, 0), P(3, 0), P(5, 0), false, {"adebcf"}, "bc"},
+      {{"abcdef"}, P(3, 0), P(5, 0), P(0, 0), false, {"deabcf"}, "de"},
+      {{"abcdef"}, P(1, 0), P(3, 0), P(5, 0), true, {"abcdebcf"}, "bc"},
+      {{"one", "two", "three"}, P(0, 0), P(0, 1), P(2, 2), false, {"two", "thone", "ree"}, "one\n"},
+      {{"one", "two"}, P(1, 0), P(1, 1), P(3, 1), false, {"owone", "t"}, "ne\nt"},
+  };
+  for (const Case& c : cases) {
+    Load(c.lines);
+    ed.SetSelStart(c.selFrom);
+    ed.SetSelEnd(c.selTo);
+    ed.DropSelection(c.target, c.copy);
+    EXPECT_EQ(Text(), c.after) << c.lines[0];
+    EXPECT_EQ(ed.SelText(), c.selected) << c.lines[0];
+    ed.Undo();
+    EXPECT_EQ(Text(), c.lines) << c.lines[0];
+    EXPECT_FALSE(ed.CanUndo()) << c.lines[0];
+  }
+}
+
+TEST_F(Drop, InsideTheSelectionOnlyDeselects) {
+  Load({"abcdef"});
+  ed.SetSelStart(P(1, 0));
+  ed.SetSelEnd(P(4, 0));
+  ed.DropSelection(P(2, 0), false);
+  EXPECT_EQ(ed.LineString(0), "abcdef");
+  EXPECT_FALSE(ed.SelectAvail());
+  EXPECT_FALSE(ed.CanUndo());
+}
+
+}  // namespace
