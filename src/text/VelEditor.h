@@ -337,6 +337,7 @@ class TVelEditor {
   void PasteText(const std::string& text, bool asColumnBlock);
   void ReplaySelect(TVelPoint a, TVelPoint b);
   void RewrapLine(int index, std::string_view text);
+  int RewrapParagraphAt(int index);
   void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
 

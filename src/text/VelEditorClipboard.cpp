@@ -126,6 +126,8 @@ void TVelEditor::DropSelection(TVelPoint target, bool copy) {
   }
   UpdateGuard guard(*this);
   int firstRecord = m_undoList.Count();
+  // Undo gives back the selection and the caret as they were before the drag.
+  AddUndo(aukSelect, m_caret, m_caret, m_selAnchor, m_selEnd, "", false, false, m_blockMode);
   std::string text = SelText();
   if (!copy) {
     SetSelTextImpl("", false);

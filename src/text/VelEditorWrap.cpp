@@ -135,12 +135,20 @@ int TVelEditor::UnwrapLines(int first, int last) {
   return last - removed;
 }
 
-void TVelEditor::RewrapLine(int index, std::string_view text) {
+// The layout of a paragraph depends on its text alone, so undo gives back the same lines.
+int TVelEditor::RewrapParagraphAt(int index) {
+  if (index < 0 || index >= LineCount()) return index;
+  int first = index;
+  while (first > 0 && m_lines->GetBreaked(first)) --first;
   int last = index;
   while (last + 1 < LineCount() && m_lines->GetBreaked(last + 1)) ++last;
+  UnwrapLines(first, last);
+  return WrapLines(first, first);
+}
+
+void TVelEditor::RewrapLine(int index, std::string_view text) {
   SetLineRaw(index, text);
-  UnwrapLines(index, last);
-  WrapLines(index, index);
+  RewrapParagraphAt(index);
 }
 
 void TVelEditor::SetWordWrap(bool value) {
