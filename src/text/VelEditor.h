@@ -3,6 +3,7 @@
 // window: repaints, scrolling, the clipboard and message boxes go through small interfaces.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -275,6 +276,8 @@ class TVelEditor {
   };
   class ChangeGuard;
   class UpdateGuard;
+  class WrapStep;
+  friend class WrapStep;
 
   struct InsertInfo {
     TVelPoint start;   // where the inserted text (padding included) begins
@@ -335,6 +338,8 @@ class TVelEditor {
   void IndentColumnMode(bool unindent);
   std::string UnindentPiece(std::string_view rest) const;
   void PasteText(const std::string& text, bool asColumnBlock);
+  int64_t TextOffset(TVelPoint pos) const;
+  TVelPoint PointAtTextOffset(int64_t offset) const;
   void ReplaySelect(TVelPoint a, TVelPoint b);
   void RewrapLine(int index, std::string_view text);
   int RewrapParagraphAt(int index);
@@ -375,7 +380,8 @@ class TVelEditor {
   TVelEditorOptions m_options = DefaultEditorOptions;
   bool m_wordWrap = false;
   bool m_noAutoIndent = false;
-  bool m_replaying = false;  // Undo/Redo running: no padding beyond line ends, no new records
+  bool m_replaying = false;
+  int m_wrapStepDepth = 0;  // Undo/Redo running: no padding beyond line ends, no new records
   std::string m_fileName;
   TVelEditorCodeType m_codeType = aectWansung;
   std::string m_composition;

@@ -289,17 +289,21 @@ void TVelEditor::DeleteSelection() {
       DeleteColumnRange(from, to);
       // The corner column may fall inside a double-byte character on this line.
       from.Col = AlignedCol(from.Line, from.Col);
+      PutCaret(from);
     } else {
+      PutCaret(from);
       DeleteLineRange(from, to);
     }
-    PutCaret(from);
     SetSelStart(m_caret);
     m_modified = true;
   }
   FireChanged();
 }
 
-void TVelEditor::SetSelText(std::string_view text) { SetSelTextImpl(text, false); }
+void TVelEditor::SetSelText(std::string_view text) {
+  WrapStep wrap(*this);
+  SetSelTextImpl(text, false);
+}
 
 void TVelEditor::SetSelTextImpl(std::string_view text, bool linkFirst) {
   {
@@ -360,6 +364,7 @@ bool TVelEditor::ReplaceSelectionByNothing() {
 
 void TVelEditor::InsertChar(std::string_view text) {
   if (!CanEdit() || text.empty()) return;
+  WrapStep wrap(*this);
   if (m_blockMode == abmColumn && SelectAvail()) {
     TypeIntoColumnBlock(text);
     return;
@@ -511,6 +516,7 @@ void TVelEditor::InsertLineBreak() {
 
 void TVelEditor::InsertNewLine() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   UpdateGuard guard(*this);
   bool deleted = ReplaceSelectionByNothing();
   if (m_autoCorrector && m_autoCorrector->Enabled()) m_autoCorrector->Correct(*this);
@@ -529,6 +535,7 @@ void TVelEditor::InsertNewLine() {
 
 void TVelEditor::InsertTab(bool shift) {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (SelectAvail()) {
     shift ? BlockUnindent() : BlockIndent();
     return;
@@ -688,8 +695,9 @@ void TVelEditor::DeleteRangeRecorded(TVelPoint from, TVelPoint to, TVelPoint car
   TVelPoint before = m_caret;
   std::string text = LineModeText(from, to);
   if (text.empty() && from.Line == to.Line) return;
-  DeleteLineRange(from, to);
+  // Placed first so that a re-wrap of the paragraph carries the caret along.
   PutCaret(caretAfter);
+  DeleteLineRange(from, to);
   SetSelStart(m_caret);
   AddUndo(aukDelete, before, m_caret, from, to, std::move(text), false);
   ClearFixup();
@@ -697,6 +705,7 @@ void TVelEditor::DeleteRangeRecorded(TVelPoint from, TVelPoint to, TVelPoint car
 
 void TVelEditor::DeletePrevChar() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   int line = m_caret.Line;
@@ -751,6 +760,7 @@ void TVelEditor::DeletePrevChar() {
 
 void TVelEditor::DeleteChar() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   int line = m_caret.Line;
@@ -798,6 +808,7 @@ void TVelEditor::DeleteChar() {
 
 void TVelEditor::DeleteNextWord() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   int length = ExpandedCurLineLength();
   if (m_caret.Col >= length) {
@@ -814,6 +825,7 @@ void TVelEditor::DeleteNextWord() {
 
 void TVelEditor::DeletePrevWord() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   if (m_caret.Col == 0) return;
   int length = ExpandedCurLineLength();
@@ -831,6 +843,7 @@ void TVelEditor::DeletePrevWord() {
 
 void TVelEditor::DeleteLine() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   TVelPoint before = m_caret;
@@ -863,6 +876,7 @@ void TVelEditor::DeleteLine() {
 
 void TVelEditor::DeleteToEOL() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   int length = ExpandedCurLineLength();
   if (m_caret.Col >= length) return;
   std::string_view raw = m_lines->Strings(m_caret.Line);
@@ -873,6 +887,7 @@ void TVelEditor::DeleteToEOL() {
 
 void TVelEditor::DeleteToBOL() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   int col = std::min(m_caret.Col, ExpandedCurLineLength());
   SetSelStart(m_caret);
   if (col == 0) {
