@@ -170,7 +170,7 @@ class TVelEditor {
   void MoveToTopOfScreen();
   void MoveToBottomOfScreen();
   void GoToLine(int lineNo);         // 1-based
-  void GoToPos(TVelUserPos pos);     // LineNo 1-based, Column taken as a 0-based column
+  void GoToPos(int lineNo, int col);  // 1-based line number, 0-based column
   void FindMatchingBracket(bool forward);
   // The word delimiters in use: a blank plus the syntax's or the default set.
   TCharSet WordDelimiters() const;

@@ -173,8 +173,9 @@ void TVelEditor::SetWordWrap(bool value) {
   if (value == m_wordWrap) return;
   bool modified = m_modified;
   {
-    UpdateGuard guard(*this);
+    // The change guard outlives the update bracket: its closing notification stays quiet.
     ChangeGuard change(*this);
+    UpdateGuard guard(*this);
     // Records hold positions in the other layout.
     m_undoList.Clear();
     m_redoList.Clear();

@@ -207,7 +207,7 @@ TEST_F(Fx, GoToLineBoundsAndCentring) {
   ed.GoToLine(50);
   EXPECT_EQ(ed.CaretXY(), P(0, 49));
   EXPECT_EQ(ed.TopLine(), 50 - 10 - 1);
-  ed.GoToPos({1, 3});
+  ed.GoToPos(3, 1);
   EXPECT_EQ(ed.CaretXY(), P(1, 2));
 }
 
@@ -385,6 +385,21 @@ TEST_F(Fx, LoadSaveReloadClearEmptyTheUndoLists) {
   EXPECT_FALSE(ed.CanUndo());
   EXPECT_EQ(ed.LineCount(), 1);
   EXPECT_FALSE(ed.Modified());
+}
+
+TEST_F(Fx, LoadNotifiesOnceAndOpenContextFileFindsTheName) {
+  TempDir dir;
+  std::string file = dir.Write("b.txt", "#include <sub/dir.h> x\n");
+  int changed = 0;
+  ed.OnChanged = [&](TVelEditor&) { ++changed; };
+  ed.LoadFromFile(file);
+  EXPECT_EQ(changed, 1);
+  std::string opened;
+  ed.OnOpenFile = [&](TVelEditor&, const std::string& name) { opened = name; };
+  ed.SetCaretXY(P(15, 0));
+  ed.OpenContextFile();
+  // '/' and '.' are word delimiters by default, so the name stops at them.
+  EXPECT_EQ(opened, "dir");
 }
 
 TEST_F(Fx, MissingFileLoadsEmptyAndStaysWritable) {
