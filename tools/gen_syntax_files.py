@@ -221,9 +221,9 @@ LANGS["text"] = dict(SyntaxName="Plain text", Extensions="*.txt;*.text;*.log", N
     CommentStyles=[], Keywords=[[], [], [], [], [], []])
 
 
-def render(spec):
+def render(lang):
     d = dict(BASE)
-    d.update(spec)
+    d.update(lang)
     out = []
     def s(name): out.append("#%s=%s" % (name, d[name]))
     def col(name, v): out.append("#%s=%06X" % (name, v))
@@ -267,9 +267,9 @@ def render(spec):
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Syntax")
     os.makedirs(top, exist_ok=True)
-    for name, spec in LANGS.items():
+    for name, lang in LANGS.items():
         with open(os.path.join(top, name + ".stx"), "wb") as f:
-            f.write(render(spec).encode("ascii"))
+            f.write(render(lang).encode("ascii"))
     print("wrote %d definitions to %s" % (len(LANGS), os.path.normpath(top)), file=sys.stderr)
 
 
