@@ -171,11 +171,11 @@ HTML_TAGS = ("a abbr address article aside audio b blockquote body br button can
              "li link main meta nav noscript ol optgroup option p pre script section select small source span "
              "strong style sub sup table tbody td template textarea tfoot th thead title tr u ul video").split()
 LANGS["html"] = dict(SyntaxName="HTML", Extensions="*.htm;*.html;*.xhtml;*.shtml", CaseSensitive=False,
-    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!&;#"),
+    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!&#"),
     Operator="< > </ /> = <!".split(),
     Keywords=[HTML_TAGS, "href src class id style type name value alt title rel content charset width height "
               "action method for lang target".split(), "DOCTYPE doctype".split(),
-              "&nbsp; &lt; &gt; &amp; &quot; &copy;".split(), [], []])
+              "&nbsp &lt &gt &amp &quot &copy".split(), [], []])
 LANGS["xml"] = dict(SyntaxName="XML", Extensions="*.xml;*.xsd;*.xsl;*.xslt;*.svg;*.plist;*.ui;*.qrc",
     BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!:&;"),
     Operator="< > </ /> = <? ?>".split(),
