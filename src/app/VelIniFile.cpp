@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +110,8 @@ void WriteAll(int fd, const std::string& data, const std::string& file) {
 
 }  // namespace
 
-TVelIniFile::TVelIniFile(std::string fileName) : m_fileName(std::move(fileName)) {}
+TVelIniFile::TVelIniFile(std::string fileName, bool sharedLock)
+    : m_fileName(std::move(fileName)), m_sharedLock(sharedLock) {}
 
 TVelIniFile::Stamp TVelIniFile::StampOf(const std::string& path) {
   Stamp s;
@@ -171,7 +173,8 @@ void TVelIniFile::Parse(const std::string& text) const {
     }
     Line l;
     size_t eq = line.find('=');
-    if (eq != std::string::npos && trimmed.front() != ';' && !Trim(line.substr(0, eq)).empty()) {
+    bool comment = !trimmed.empty() && (trimmed.front() == ';' || trimmed.front() == '#');
+    if (eq != std::string::npos && !comment && !Trim(line.substr(0, eq)).empty()) {
       l.isEntry = true;
       l.key = Trim(line.substr(0, eq));
       l.value = Unquote(line.substr(eq + 1));
@@ -395,7 +398,8 @@ void TVelIniFile::Flush() {
   try {
     std::string target = TargetPath();
     MakeFolders(FolderOf(target));
-    LockGuard lock(target + ".lock");
+    std::optional<LockGuard> lock;
+    if (m_sharedLock) lock.emplace(target + ".lock");
     // Another program may have written since our last read: merge into the current content.
     LoadFromDisk();
     for (const Op& op : ops) Apply(op);

@@ -19,7 +19,9 @@ class EIniFileError : public std::runtime_error {
 
 class TVelIniFile {
  public:
-  explicit TVelIniFile(std::string fileName);
+  // sharedLock: serialise writers through "<file>.lock" (off for files of other programs,
+  // such as the desktop's association list, where such a file would be litter).
+  explicit TVelIniFile(std::string fileName, bool sharedLock = true);
 
   const std::string& FileName() const { return m_fileName; }
 
@@ -97,6 +99,7 @@ class TVelIniFile {
   static Stamp StampOf(const std::string& path);
 
   std::string m_fileName;
+  bool m_sharedLock;
   // The cached content is a view of the file; reads refresh it, hence mutable.
   mutable std::vector<Section> m_sections;
   mutable Stamp m_stamp;
