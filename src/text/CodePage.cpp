@@ -1,0 +1,419 @@
+#include "text/CodePage.h"
+
+#include <iconv.h>
+#include <unicode/uchar.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Bytes a code page does not define decode to plane-15 private use so they encode back.
+constexpr char32_t PrivateBase = 0xF0000;
+constexpr uint16_t NoMapping = 0;
+
+const char* IconvName(int number) {
+  switch (number) {
+    case 949: return "CP949";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 950: return "BIG5";
+    case 1361: return "JOHAB";
+    default: return nullptr;
+  }
+}
+
+void FillLeadBytes(int number, bool* lead) {
+  auto range = [&](int a, int b) { for (int i = a; i <= b; ++i) lead[i] = true; };
+  switch (number) {
+    case 949: case 936: case 950: range(0x81, 0xFE); break;
+    case 932: range(0x81, 0x9F); range(0xE0, 0xFC); break;
+    case 1361: range(0x84, 0xD3); range(0xD8, 0xDE); range(0xE0, 0xF9); break;
+    default: break;
+  }
+}
+
+class Converter {
+ public:
+  explicit Converter(const std::string& from) : m_cd(iconv_open("UTF-32LE", from.c_str())) {
+    if (m_cd == reinterpret_cast<iconv_t>(-1))
+      throw std::invalid_argument("unknown code page: " + from);
+  }
+  ~Converter() { iconv_close(m_cd); }
+  // The one character the bytes decode to, or 0 when they are not exactly one character.
+  char32_t Decode(const char* bytes, size_t n) {
+    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+    char32_t out[2] = {0, 0};
+    char* in = const_cast<char*>(bytes);
+    char* o = reinterpret_cast<char*>(out);
+    size_t inLeft = n, outLeft = sizeof(out);
+    if (iconv(m_cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) return 0;
+    if (sizeof(out) - outLeft != 4) return 0;
+    return out[0];
+  }
+
+ private:
+  iconv_t m_cd;
+};
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+struct CodePage::Tables {
+  char32_t single[256];
+  std::vector<char32_t> pair;      // lead * 256 + trail -> character (double-byte pages)
+  std::vector<uint16_t> encodeBmp;  // UTF-16 unit -> byte (< 0x100) or pair (>= 0x100); 0 none
+  std::vector<uint16_t> upper2, lower2;  // pair -> pair of the other case, 0 when none
+  std::once_flag caseOnce;
+};
+
+CodePage::~CodePage() = default;
+
+CodePage::CodePage(int number) : m_number(number), m_tables(std::make_unique<Tables>()) {
+  FillLeadBytes(number, m_lead);
+  m_doubleByte = IconvName(number) != nullptr;
+  std::string name = m_doubleByte ? IconvName(number) : "CP" + std::to_string(number);
+  Converter conv(name);
+  Tables& t = *m_tables;
+  t.encodeBmp.assign(0x10000, NoMapping);
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    char32_t u = (m_doubleByte && m_lead[b]) ? 0 : conv.Decode(&c, 1);
+    if (b == 0) u = 0;
+    else if (u == 0 || u > 0xFFFF) u = PrivateBase + b;
+    t.single[b] = u;
+    if (u < 0x10000 && (b == 0 || t.encodeBmp[u] == NoMapping)) t.encodeBmp[u] = static_cast<uint16_t>(b);
+  }
+  if (m_doubleByte) {
+    t.pair.assign(0x10000, 0);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      if (!m_lead[lead]) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char32_t u = conv.Decode(bytes, 2);
+        const uint16_t code = static_cast<uint16_t>(lead * 256 + trail);
+        if (u == 0 || u > 0xFFFF || (u < 0x10000 && t.encodeBmp[u] != NoMapping && u != 0))
+          u = PrivateBase + code;
+        t.pair[code] = u;
+        if (u < 0x10000) t.encodeBmp[u] = code;
+      }
+    }
+  }
+  for (int b = 0; b < 256; ++b) {
+    m_upper1[b] = m_lower1[b] = static_cast<uint8_t>(b);
+    if (b >= 'a' && b <= 'z') m_upper1[b] = static_cast<uint8_t>(b - 32);
+    if (b >= 'A' && b <= 'Z') m_lower1[b] = static_cast<uint8_t>(b + 32);
+    if (!m_doubleByte && b >= 0x80) {
+      const char32_t u = t.single[b];
+      const char32_t up = u_toupper(u), lo = u_tolower(u);
+      if (up < 0x10000 && t.encodeBmp[up] != NoMapping && t.encodeBmp[up] < 0x100) m_upper1[b] = t.encodeBmp[up];
+      if (lo < 0x10000 && t.encodeBmp[lo] != NoMapping && t.encodeBmp[lo] < 0x100) m_lower1[b] = t.encodeBmp[lo];
+    }
+  }
+}
+
+namespace {
+std::mutex g_pagesMutex;
+std::map<int, std::unique_ptr<CodePage>>& Pages() {
+  static std::map<int, std::unique_ptr<CodePage>> pages;
+  return pages;
+}
+const CodePage* g_ansi = nullptr;
+}  // namespace
+
+const CodePage& CodePage::Get(int number) {
+  std::lock_guard lock(g_pagesMutex);
+  auto& pages = Pages();
+  auto it = pages.find(number);
+  if (it == pages.end()) it = pages.emplace(number, std::unique_ptr<CodePage>(new CodePage(number))).first;
+  return *it->second;
+}
+
+const CodePage& CodePage::Ansi() {
+  if (!g_ansi) g_ansi = &Get(949);
+  return *g_ansi;
+}
+
+void CodePage::SetAnsi(int number) { g_ansi = &Get(number); }
+
+TByteType CodePage::ByteType(std::string_view text, int bytePos) const {
+  if (bytePos < 1 || bytePos > static_cast<int>(text.size()) || !m_doubleByte) return btSingle;
+  size_t i = 0;
+  const size_t target = static_cast<size_t>(bytePos - 1);
+  while (i < target) {
+    if (IsLeadByte(static_cast<uint8_t>(text[i]))) {
+      if (i + 1 == target) return btTrail;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return (i == target && IsLeadByte(static_cast<uint8_t>(text[i]))) ? btLead : btSingle;
+}
+
+void CodePage::AppendWide(std::string_view text, std::u16string& out) const {
+  const Tables& t = *m_tables;
+  const size_t n = text.size();
+  out.reserve(out.size() + n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    char32_t u;
+    if (b < 0x80 && t.single[b] == b) {
+      out += static_cast<char16_t>(b);
+      continue;
+    }
+    if (m_doubleByte && m_lead[b] && i + 1 < n) {
+      u = t.pair[b * 256 + static_cast<uint8_t>(text[i + 1])];
+      ++i;
+    } else if (m_doubleByte && m_lead[b]) {
+      u = PrivateBase + b;  // a lone lead byte at the end
+    } else {
+      u = t.single[b];
+    }
+    if (u < 0x10000) {
+      out += static_cast<char16_t>(u);
+    } else {
+      u -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (u >> 10));
+      out += static_cast<char16_t>(0xDC00 + (u & 0x3FF));
+    }
+  }
+}
+
+std::u16string CodePage::ToWide(std::string_view text) const {
+  std::u16string out;
+  AppendWide(text, out);
+  return out;
+}
+
+namespace {
+// Encodes one character; returns false when the page cannot hold it.
+inline bool EncodeChar(const CodePage::Tables& t, bool doubleByte, char32_t u, std::string& out) {
+  if (u < 0x10000) {
+    const uint16_t code = t.encodeBmp[u];
+    if (code == NoMapping && u != 0) return false;
+    if (code < 0x100) {
+      out += static_cast<char>(code);
+    } else {
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    }
+    return true;
+  }
+  if (u >= PrivateBase && u < PrivateBase + 0x10000) {
+    const uint32_t code = u - PrivateBase;
+    if (code < 0x100) {
+      out += static_cast<char>(code);
+      return true;
+    }
+    if (doubleByte) {
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void CodePage::AppendFromWide(std::u16string_view text, std::string& out, bool* lossy) const {
+  const Tables& t = *m_tables;
+  const size_t n = text.size();
+  out.reserve(out.size() + n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    char32_t u = text[i];
+    if (u < 0x80 && t.encodeBmp[u] == u) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (!EncodeChar(t, m_doubleByte, u, out)) {
+      out += '?';
+      if (lossy) *lossy = true;
+    }
+  }
+}
+
+std::string CodePage::FromWide(std::u16string_view text, bool* lossy) const {
+  std::string out;
+  AppendFromWide(text, out, lossy);
+  return out;
+}
+
+namespace {
+// Strict UTF-8 decoding of one sequence at data[i]; advances i. Bad input gives U+FFFD and
+// consumes one byte, so a truncated sequence never reads past the end.
+inline char32_t DecodeUtf8(const unsigned char* data, size_t n, size_t& i) {
+  const unsigned char b = data[i];
+  int len;
+  char32_t c;
+  if (b < 0x80) { ++i; return b; }
+  if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
+  else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
+  else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
+  else { ++i; return 0xFFFD; }
+  if (i + len > n) { ++i; return 0xFFFD; }
+  for (int k = 1; k < len; ++k) {
+    const unsigned char cb = data[i + k];
+    if ((cb & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    c = (c << 6) | (cb & 0x3F);
+  }
+  if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF))) { ++i; return 0xFFFD; }
+  i += len;
+  return c;
+}
+}  // namespace
+
+std::string CodePage::FromUtf8(std::string_view utf8, bool* lossy) const {
+  const Tables& t = *m_tables;
+  const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  std::string out;
+  out.resize(n);  // never longer than the UTF-8 form, except for 1-byte fallbacks of 2..4 bytes
+  char* o = out.data();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = data[i];
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const char32_t u = DecodeUtf8(data, n, i);
+    std::string tmp;
+    if (u < 0x10000) {
+      const uint16_t code = t.encodeBmp[u];
+      if (code != NoMapping) {
+        if (code < 0x100) {
+          *o++ = static_cast<char>(code);
+        } else {
+          *o++ = static_cast<char>(code >> 8);
+          *o++ = static_cast<char>(code & 0xFF);
+        }
+        continue;
+      }
+    } else if (EncodeChar(t, m_doubleByte, u, tmp)) {
+      for (char c : tmp) *o++ = c;
+      continue;
+    }
+    *o++ = '?';
+    if (lossy) *lossy = true;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+std::string CodePage::ToUtf8(std::string_view text) const {
+  const Tables& t = *m_tables;
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b < 0x80 && t.single[b] == b) {
+      out += static_cast<char>(b);
+      continue;
+    }
+    char32_t u;
+    if (m_doubleByte && m_lead[b] && i + 1 < n) {
+      u = t.pair[b * 256 + static_cast<uint8_t>(text[i + 1])];
+      ++i;
+    } else if (m_doubleByte && m_lead[b]) {
+      u = PrivateBase + b;
+    } else {
+      u = t.single[b];
+    }
+    AppendUtf8(u, out);
+  }
+  return out;
+}
+
+namespace {
+void BuildCaseTables(const CodePage& cp, CodePage::Tables& t) {
+  t.upper2.assign(0x10000, 0);
+  t.lower2.assign(0x10000, 0);
+  for (int code = 0x8100; code < 0x10000; ++code) {
+    const char32_t u = t.pair[code];
+    if (u == 0 || u >= 0x10000) continue;
+    const char32_t up = u_toupper(u), lo = u_tolower(u);
+    if (up != u && up < 0x10000 && t.encodeBmp[up] >= 0x100) t.upper2[code] = t.encodeBmp[up];
+    if (lo != u && lo < 0x10000 && t.encodeBmp[lo] >= 0x100) t.lower2[code] = t.encodeBmp[lo];
+  }
+  (void)cp;
+}
+}  // namespace
+
+void CodePage::UpperCaseInPlace(std::string& text) const {
+  if (m_doubleByte) std::call_once(m_tables->caseOnce, BuildCaseTables, std::cref(*this), std::ref(*m_tables));
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (m_doubleByte && m_lead[b]) {
+      if (i + 1 < n) {
+        const uint16_t code = static_cast<uint16_t>(b * 256 + static_cast<uint8_t>(text[i + 1]));
+        if (const uint16_t m = m_tables->upper2[code]) {
+          text[i] = static_cast<char>(m >> 8);
+          text[i + 1] = static_cast<char>(m & 0xFF);
+        }
+      }
+      ++i;
+    } else {
+      text[i] = static_cast<char>(m_upper1[b]);
+    }
+  }
+}
+
+void CodePage::LowerCaseInPlace(std::string& text) const {
+  if (m_doubleByte) std::call_once(m_tables->caseOnce, BuildCaseTables, std::cref(*this), std::ref(*m_tables));
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (m_doubleByte && m_lead[b]) {
+      if (i + 1 < n) {
+        const uint16_t code = static_cast<uint16_t>(b * 256 + static_cast<uint8_t>(text[i + 1]));
+        if (const uint16_t m = m_tables->lower2[code]) {
+          text[i] = static_cast<char>(m >> 8);
+          text[i + 1] = static_cast<char>(m & 0xFF);
+        }
+      }
+      ++i;
+    } else {
+      text[i] = static_cast<char>(m_lower1[b]);
+    }
+  }
+}
+
+std::string CodePage::UpperCase(std::string_view text) const {
+  std::string s(text);
+  UpperCaseInPlace(s);
+  return s;
+}
+
+std::string CodePage::LowerCase(std::string_view text) const {
+  std::string s(text);
+  LowerCaseInPlace(s);
+  return s;
+}

@@ -1,0 +1,144 @@
+#include "text/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() { if (m_fd >= 0) ::close(m_fd); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return m_fd; }
+  // Closes now so the caller sees a failing close (delayed write errors surface there).
+  int Close() {
+    const int r = ::close(m_fd);
+    m_fd = -1;
+    return r;
+  }
+
+ private:
+  int m_fd;
+};
+
+void WriteAll(int fd, std::string_view data, const std::string& fileName) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      throw EFileError(fileName, Reason(errno));
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+}
+
+std::string FolderOf(const std::string& fileName) {
+  const size_t at = fileName.find_last_of('/');
+  if (at == std::string::npos) return ".";
+  return at == 0 ? "/" : fileName.substr(0, at);
+}
+
+void WriteInPlace(const std::string& fileName, std::string_view data) {
+  Fd fd(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.Get() < 0) throw EFileError(fileName, Reason(errno));
+  WriteAll(fd.Get(), data, fileName);
+  if (::fsync(fd.Get()) != 0 && errno != EINVAL) throw EFileError(fileName, Reason(errno));
+  if (fd.Close() != 0) throw EFileError(fileName, Reason(errno));
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& fileName, bool* exists) {
+  if (exists) *exists = true;
+  Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    if (errno == ENOENT && exists) {
+      *exists = false;
+      return {};
+    }
+    throw EFileError(fileName, Reason(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, Reason(errno));
+  if (S_ISDIR(st.st_mode)) throw EFileError(fileName, Reason(EISDIR));
+  std::string data;
+  size_t size = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  data.resize(size > 0 ? size : 65536);
+  size_t got = 0;
+  for (;;) {
+    if (got == data.size()) data.resize(data.size() * 2);
+    const ssize_t r = ::read(fd.Get(), data.data() + got, data.size() - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw EFileError(fileName, Reason(errno));
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+    // A regular file read to its known size is done without the extra probing read.
+    if (size > 0 && got == size) {
+      char probe;
+      const ssize_t more = ::read(fd.Get(), &probe, 1);
+      if (more <= 0) break;
+      data.resize(data.size() * 2);
+      data[got++] = probe;
+    }
+  }
+  data.resize(got);
+  return data;
+}
+
+bool FileExists(const std::string& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0;
+}
+
+void WriteFileSafely(const std::string& fileName, std::string_view data) {
+  struct stat st {};
+  const bool exists = ::lstat(fileName.c_str(), &st) == 0;
+  if (exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1 || !S_ISREG(st.st_mode))) {
+    // Replacing a link or one of several hard links would detach it from its other names.
+    WriteInPlace(fileName, data);
+    return;
+  }
+  const std::string folder = FolderOf(fileName);
+  if (::access(folder.c_str(), W_OK) != 0) {
+    WriteInPlace(fileName, data);
+    return;
+  }
+  std::string tmpl = folder + "/.quoredit-XXXXXX";
+  Fd fd(::mkstemp(tmpl.data()));
+  if (fd.Get() < 0) throw EFileError(fileName, Reason(errno));
+  const std::string tmp = tmpl;
+  try {
+    WriteAll(fd.Get(), data, fileName);
+    if (exists) {
+      ::fchmod(fd.Get(), st.st_mode & 07777);
+      if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) { /* keep our own owner when not allowed */ }
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(fd.Get(), 0666 & ~mask);
+    }
+    if (::fsync(fd.Get()) != 0) throw EFileError(fileName, Reason(errno));
+    if (fd.Close() != 0) throw EFileError(fileName, Reason(errno));
+    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFileError(fileName, Reason(errno));
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  // Make the rename itself durable.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}

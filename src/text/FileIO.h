@@ -1,0 +1,31 @@
+// Whole-file reading and safe writing shared by every part that loads or saves files.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A file or stream error carrying the file name and the system's reason.
+class EFileError : public std::runtime_error {
+ public:
+  EFileError(std::string fileName, const std::string& reason)
+      : std::runtime_error(fileName + ": " + reason), m_fileName(std::move(fileName)), m_reason(reason) {}
+  const std::string& FileName() const { return m_fileName; }
+  const std::string& Reason() const { return m_reason; }
+
+ private:
+  std::string m_fileName;
+  std::string m_reason;
+};
+
+// Reads the whole file; throws EFileError. Sets *exists to false (and returns "") for a missing
+// file when exists is given, otherwise a missing file throws too.
+std::string ReadWholeFile(const std::string& fileName, bool* exists = nullptr);
+
+// Writes data so that a failure never leaves a damaged file: a temporary file in the same
+// folder, fsync, the original's mode and owner, then rename over the original. A symbolic link,
+// a file with several hard links or a folder we cannot write into is written in place instead,
+// still from the finished buffer. Throws EFileError; the original stays intact on failure.
+void WriteFileSafely(const std::string& fileName, std::string_view data);
+
+bool FileExists(const std::string& fileName);

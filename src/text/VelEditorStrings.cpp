@@ -1,0 +1,447 @@
+#include "text/VelEditorStrings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "text/CodePage.h"
+#include "text/FileIO.h"
+#include "text/VelStrUtils.h"
+
+namespace {
+
+bool g_detectUtf8WithoutMark = true;
+
+// First CR, LF or NUL byte in [p, end), or end.
+inline const char* FindBreakOrNul(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int m = _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\r' && *p != '\0') ++p;
+  return p;
+}
+
+// Upper bound of the number of lines, so the line array is allocated once.
+size_t EstimateLines(const char* p, size_t n) {
+  size_t lf = 0, cr = 0;
+  const char* end = p + n;
+#ifdef __SSE2__
+  const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    lf += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vlf)))));
+    cr += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vcr)))));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    lf += *p == '\n';
+    cr += *p == '\r';
+  }
+  return std::max(lf, cr) + 1;
+}
+
+bool IsValidUtf8WithHighByte(std::string_view data) {
+  const auto* d = reinterpret_cast<const unsigned char*>(data.data());
+  const size_t n = data.size();
+  bool high = false;
+  size_t i = 0;
+  while (i < n) {
+    // Skip ASCII eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, d + i, 8);
+      if (w & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned char b = d[i];
+    if (b < 0x80) { ++i; continue; }
+    high = true;
+    int len;
+    uint32_t c;
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
+    else return false;
+    if (i + static_cast<size_t>(len) > n) return false;
+    for (int k = 1; k < len; ++k) {
+      const unsigned char cb = d[i + static_cast<size_t>(k)];
+      if ((cb & 0xC0) != 0x80) return false;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
+      return false;
+    i += static_cast<size_t>(len);
+  }
+  return high;
+}
+
+bool StartsWith(std::string_view data, std::string_view mark) { return data.substr(0, mark.size()) == mark; }
+
+const std::string_view MarkLE("\xFF\xFE", 2), MarkBE("\xFE\xFF", 2), MarkUtf8("\xEF\xBB\xBF", 3);
+
+}  // namespace
+
+TVelEditorStrings::TVelEditorStrings() = default;
+TVelEditorStrings::~TVelEditorStrings() = default;
+
+bool TVelEditorStrings::DetectUtf8WithoutMark() { return g_detectUtf8WithoutMark; }
+void TVelEditorStrings::SetDetectUtf8WithoutMark(bool value) { g_detectUtf8WithoutMark = value; }
+
+TVelEditorStrings::Line TVelEditorStrings::MakeLine(std::string_view text) {
+  Line line;
+  if (!text.empty()) {
+    line.owned = std::make_unique_for_overwrite<char[]>(text.size());
+    std::memcpy(line.owned.get(), text.data(), text.size());
+    line.data = line.owned.get();
+  }
+  line.length = static_cast<uint32_t>(text.size());
+  return line;
+}
+
+void TVelEditorStrings::Changed() {
+  if (m_updateCount > 0) {
+    m_changedInUpdate = true;
+    return;
+  }
+  if (OnChange) OnChange();
+}
+
+void TVelEditorStrings::BeginUpdate() { ++m_updateCount; }
+
+void TVelEditorStrings::EndUpdate() {
+  if (m_updateCount == 0) return;
+  if (--m_updateCount == 0 && m_changedInUpdate) {
+    m_changedInUpdate = false;
+    if (OnChange) OnChange();
+  }
+}
+
+std::string_view TVelEditorStrings::Strings(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  const Line& l = m_lines[static_cast<size_t>(index)];
+  return {l.data, l.length};
+}
+
+void TVelEditorStrings::SetStrings(int index, std::string_view text) {
+  if (index < 0 || index >= Count()) return;
+  Line& l = m_lines[static_cast<size_t>(index)];
+  if (text.size() <= l.length && l.owned) {
+    // Shrinking or same-length edits reuse the line's own storage.
+    std::memmove(l.owned.get(), text.data(), text.size());
+    l.length = static_cast<uint32_t>(text.size());
+  } else {
+    Line fresh = MakeLine(text);
+    l.owned = std::move(fresh.owned);
+    l.data = fresh.data;
+    l.length = fresh.length;
+  }
+  if (l.length == 0) l.data = nullptr;
+  Changed();
+}
+
+int TVelEditorStrings::Add(std::string_view text) {
+  Insert(Count(), text);
+  return Count() - 1;
+}
+
+void TVelEditorStrings::Insert(int index, std::string_view text) {
+  if (index < 0 || index > Count()) return;
+  m_lines.insert(m_lines.begin() + index, MakeLine(text));
+  if (OnInsertLine) OnInsertLine(index);
+  Changed();
+}
+
+void TVelEditorStrings::InsertLines(int index, const std::vector<std::string>& lines) {
+  if (index < 0 || index > Count() || lines.empty()) return;
+  std::vector<Line> fresh;
+  fresh.reserve(lines.size());
+  for (const auto& s : lines) fresh.push_back(MakeLine(s));
+  m_lines.insert(m_lines.begin() + index, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+  if (OnInsertLine)
+    for (size_t k = 0; k < lines.size(); ++k) OnInsertLine(index + static_cast<int>(k));
+  Changed();
+}
+
+void TVelEditorStrings::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  m_lines.erase(m_lines.begin() + index);
+  if (OnDeleteLine) OnDeleteLine(index);
+  Changed();
+}
+
+void TVelEditorStrings::DeleteLines(int index, int count) {
+  if (index < 0 || index >= Count() || count <= 0) return;
+  count = std::min(count, Count() - index);
+  m_lines.erase(m_lines.begin() + index, m_lines.begin() + index + count);
+  if (OnDeleteLine)
+    for (int k = count - 1; k >= 0; --k) OnDeleteLine(index + k);
+  Changed();
+}
+
+void TVelEditorStrings::Clear() {
+  if (m_lines.empty() && m_buffers.empty()) return;
+  m_lines.clear();
+  m_lines.shrink_to_fit();
+  m_buffers.clear();
+  if (OnCleared) OnCleared();
+  Changed();
+}
+
+void TVelEditorStrings::Exchange(int i, int j) {
+  if (i < 0 || j < 0 || i >= Count() || j >= Count() || i == j) return;
+  std::swap(m_lines[static_cast<size_t>(i)], m_lines[static_cast<size_t>(j)]);
+  Changed();
+}
+
+// --- attributes ---
+
+TVelLineAttribute* TVelEditorStrings::GetLineAttribute(int index) {
+  return index >= 0 && index < Count() ? &m_lines[static_cast<size_t>(index)].attr : nullptr;
+}
+
+const TVelLineAttribute* TVelEditorStrings::GetLineAttribute(int index) const {
+  return index >= 0 && index < Count() ? &m_lines[static_cast<size_t>(index)].attr : nullptr;
+}
+
+int TVelEditorStrings::GetBookmarkNo(int index) const {
+  const auto* a = GetLineAttribute(index);
+  return a ? a->BookmarkNo : -2;
+}
+
+void TVelEditorStrings::SetBookmarkNo(int index, int value) {
+  if (auto* a = GetLineAttribute(index)) a->BookmarkNo = value;
+}
+
+bool TVelEditorStrings::GetFlag(int index, TVelLineFlag flag) const {
+  const auto* a = GetLineAttribute(index);
+  return a && a->Has(flag);
+}
+
+void TVelEditorStrings::SetFlag(int index, TVelLineFlag flag, bool value) {
+  if (auto* a = GetLineAttribute(index)) a->Set(flag, value);
+}
+
+int TVelEditorStrings::GetBlockCommentDepth(int index) const {
+  const auto* a = GetLineAttribute(index);
+  return a ? a->BlockCommentDepth : 0;
+}
+
+void TVelEditorStrings::SetBlockCommentDepth(int index, int value) {
+  if (auto* a = GetLineAttribute(index)) a->BlockCommentDepth = static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+int TVelEditorStrings::GetDiffMark(int index) const {
+  const auto* a = GetLineAttribute(index);
+  return a ? a->DiffMark : 0;
+}
+
+void TVelEditorStrings::SetDiffMark(int index, int value) {
+  if (auto* a = GetLineAttribute(index)) a->DiffMark = static_cast<uint8_t>(value);
+}
+
+// --- file format ---
+
+void TVelEditorStrings::SetEncoding(TVelTextEncoding value) {
+  if (value == m_encoding) return;
+  m_encoding = value;
+  Changed();
+}
+
+void TVelEditorStrings::SetLineBreakStyle(TVelLineBreakStyle value) {
+  if (value == m_lineBreakStyle) return;
+  m_lineBreakStyle = value;
+  Changed();
+}
+
+std::string_view TVelEditorStrings::LineBreakText() const {
+  switch (m_lineBreakStyle) {
+    case albUnix: return "\n";
+    case albMac: return "\r";
+    default: return "\r\n";
+  }
+}
+
+TVelTextEncoding TVelEditorStrings::DetectEncoding(std::string_view data) {
+  if (StartsWith(data, MarkLE)) return ateUnicodeLE;
+  if (StartsWith(data, MarkBE)) return ateUnicodeBE;
+  if (StartsWith(data, MarkUtf8)) return ateUTF8;
+  if (g_detectUtf8WithoutMark && IsValidUtf8WithHighByte(data)) return ateUTF8NoBOM;
+  return ateAnsi;
+}
+
+TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {
+  const auto start = stream.tellg();
+  std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  stream.clear();
+  stream.seekg(start);
+  return DetectEncoding(data);
+}
+
+void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
+  m_lines.reserve(EstimateLines(data, length));
+  const char* end = data + length;
+  char* p = data;
+  bool seenCR = false, askedNul = false;
+  while (p < end) {
+    char* lineStart = p;
+    for (;;) {
+      p = const_cast<char*>(FindBreakOrNul(p, end));
+      if (p == end || *p != '\0') break;
+      if (!askedNul) {
+        askedNul = true;
+        if (OnConfirmConvert) OnConfirmConvert();
+      }
+      if (m_convertNullToSpace) *p = ' ';
+      ++p;
+    }
+    Line line;
+    line.data = p > lineStart ? lineStart : nullptr;
+    line.length = static_cast<uint32_t>(p - lineStart);
+    m_lines.push_back(std::move(line));
+    if (p == end) break;
+    if (*p == '\r') {
+      const bool lfFollows = p + 1 < end && p[1] == '\n';
+      if (!seenCR) {
+        seenCR = true;
+        m_lineBreakStyle = lfFollows ? albDos : albMac;
+      }
+      p += lfFollows ? 2 : 1;
+    } else {
+      m_lineBreakStyle = albUnix;
+      ++p;
+    }
+  }
+}
+
+void TVelEditorStrings::SetTextBuffer(std::string data) {
+  BeginUpdate();
+  m_lineBreakStyle = albDos;
+  Clear();
+  auto holder = std::make_unique<std::string>(std::move(data));
+  SplitBuffer(holder->data(), holder->size());
+  m_buffers.push_back(std::move(holder));
+  if (OnInsertLine)
+    for (int i = 0; i < Count(); ++i) OnInsertLine(i);
+  m_changedInUpdate = true;
+  EndUpdate();
+}
+
+void TVelEditorStrings::DecodeAndSplit(std::string data) {
+  const CodePage& cp = CodePage::Ansi();
+  m_lossy = false;
+  switch (m_encoding) {
+    case ateUnicodeLE:
+    case ateUnicodeBE: {
+      // A forced encoding skips the mark only when it is there.
+      const size_t skip = StartsWith(data, m_encoding == ateUnicodeLE ? MarkLE : MarkBE) ? 2 : 0;
+      const size_t units = (data.size() - skip) / 2;
+      std::u16string wide(units, u'\0');
+      std::memcpy(wide.data(), data.data() + skip, units * 2);
+      std::string().swap(data);
+      if (m_encoding == ateUnicodeBE) SwapByteOrder(wide.data(), wide.size());
+      std::string ansi;
+      cp.AppendFromWide(wide, ansi, &m_lossy);
+      std::u16string().swap(wide);
+      SetTextBuffer(std::move(ansi));
+      break;
+    }
+    case ateUTF8:
+    case ateUTF8NoBOM: {
+      const size_t skip = StartsWith(data, MarkUtf8) ? 3 : 0;
+      std::string ansi = cp.FromUtf8(std::string_view(data).substr(skip), &m_lossy);
+      std::string().swap(data);
+      SetTextBuffer(std::move(ansi));
+      break;
+    }
+    default:
+      SetTextBuffer(std::move(data));
+      break;
+  }
+}
+
+void TVelEditorStrings::LoadFromBuffer(std::string data) {
+  BeginUpdate();
+  if (m_encoding == ateUnknown) m_encoding = DetectEncoding(data);
+  DecodeAndSplit(std::move(data));
+  EndUpdate();
+}
+
+void TVelEditorStrings::LoadFromStream(std::istream& stream) {
+  std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) throw EFileError("", "read error");
+  LoadFromBuffer(std::move(data));
+}
+
+void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
+  bool exists = true;
+  std::string data = ReadWholeFile(fileName, &exists);
+  if (!exists) return;
+  LoadFromBuffer(std::move(data));
+}
+
+std::string TVelEditorStrings::GetTextStr() const {
+  const std::string_view brk = LineBreakText();
+  size_t total = 0;
+  const int n = Count();
+  for (int i = 0; i < n; ++i) {
+    total += m_lines[static_cast<size_t>(i)].length;
+    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) total += brk.size();
+  }
+  std::string out;
+  out.resize(total);
+  char* o = out.data();
+  for (int i = 0; i < n; ++i) {
+    const Line& l = m_lines[static_cast<size_t>(i)];
+    if (l.length) std::memcpy(o, l.data, l.length);
+    o += l.length;
+    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) {
+      std::memcpy(o, brk.data(), brk.size());
+      o += brk.size();
+    }
+  }
+  return out;
+}
+
+std::string TVelEditorStrings::EncodeText() {
+  const CodePage& cp = CodePage::Ansi();
+  switch (m_encoding) {
+    case ateUnicodeLE:
+    case ateUnicodeBE: {
+      std::u16string wide = cp.ToWide(GetTextStr());
+      if (m_encoding == ateUnicodeBE) SwapByteOrder(wide.data(), wide.size());
+      std::string out(m_encoding == ateUnicodeLE ? MarkLE : MarkBE);
+      out.append(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+      return out;
+    }
+    case ateUTF8:
+      return std::string(MarkUtf8) + cp.ToUtf8(GetTextStr());
+    case ateUTF8NoBOM:
+      return cp.ToUtf8(GetTextStr());
+    default:
+      m_encoding = ateAnsi;
+      return GetTextStr();
+  }
+}
+
+void TVelEditorStrings::SaveToStream(std::ostream& stream) {
+  const std::string data = EncodeText();
+  stream.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!stream) throw EFileError("", "write error");
+}
+
+void TVelEditorStrings::SaveToFile(const std::string& fileName) { WriteFileSafely(fileName, EncodeText()); }

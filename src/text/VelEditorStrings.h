@@ -1,0 +1,144 @@
+// The line store of a document: byte-string lines in the ANSI code page with one attribute
+// record each, and the document's file format (encoding, line breaks, NUL handling).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/VelLineAttribute.h"
+
+enum TVelTextEncoding : uint8_t {
+  ateUnknown,
+  ateAnsi,
+  ateUnicodeLE,
+  ateUnicodeBE,
+  ateUTF8,
+  ateUTF8NoBOM,  // UTF-8 without a byte-order mark, the usual form on Linux
+};
+enum TVelLineBreakStyle : uint8_t { albDos, albUnix, albMac };
+enum TVelEditorCodeType { aectWansung, aectJohab };
+
+class TVelEditorStrings {
+ public:
+  TVelEditorStrings();
+  ~TVelEditorStrings();
+  TVelEditorStrings(const TVelEditorStrings&) = delete;
+  TVelEditorStrings& operator=(const TVelEditorStrings&) = delete;
+
+  // --- the list ---
+  int Count() const { return static_cast<int>(m_lines.size()); }
+  // The view stays valid until this line or the list changes; empty outside 0..Count-1.
+  std::string_view Strings(int index) const;
+  std::string_view operator[](int index) const { return Strings(index); }
+  void SetStrings(int index, std::string_view text);  // keeps the line's attribute record
+  int Add(std::string_view text);
+  void Insert(int index, std::string_view text);
+  void Delete(int index);
+  void Clear();
+  void Exchange(int i, int j);
+  // Bulk forms for large edits: one move of the line array, one notification per line.
+  void InsertLines(int index, const std::vector<std::string>& lines);
+  void DeleteLines(int index, int count);
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return m_updateCount; }
+
+  // --- attributes ---
+  // The record of a line, or nullptr outside the list. Valid until lines are inserted or deleted.
+  TVelLineAttribute* GetLineAttribute(int index);
+  const TVelLineAttribute* GetLineAttribute(int index) const;
+  int GetBookmarkNo(int index) const;
+  void SetBookmarkNo(int index, int value);
+  bool GetFlag(int index, TVelLineFlag flag) const;
+  void SetFlag(int index, TVelLineFlag flag, bool value);
+  bool GetBreaked(int i) const { return GetFlag(i, alfBreaked); }
+  void SetBreaked(int i, bool v) { SetFlag(i, alfBreaked, v); }
+  bool GetParsed(int i) const { return GetFlag(i, alfParsed); }
+  void SetParsed(int i, bool v) { SetFlag(i, alfParsed, v); }
+  bool GetInComment(int i) const { return GetFlag(i, alfInComment); }
+  void SetInComment(int i, bool v) { SetFlag(i, alfInComment, v); }
+  bool GetLock(int i) const { return GetFlag(i, alfLock); }
+  void SetLock(int i, bool v) { SetFlag(i, alfLock, v); }
+  bool GetModified(int i) const { return GetFlag(i, alfModified); }
+  void SetModified(int i, bool v) { SetFlag(i, alfModified, v); }
+  bool GetHasHyperLink(int i) const { return GetFlag(i, alfHasHyperLink); }
+  void SetHasHyperLink(int i, bool v) { SetFlag(i, alfHasHyperLink, v); }
+  bool GetHasError(int i) const { return GetFlag(i, alfHasError); }
+  void SetHasError(int i, bool v) { SetFlag(i, alfHasError, v); }
+  bool GetBreakPoint(int i) const { return GetFlag(i, alfBreakPoint); }
+  void SetBreakPoint(int i, bool v) { SetFlag(i, alfBreakPoint, v); }
+  int GetBlockCommentDepth(int index) const;
+  void SetBlockCommentDepth(int index, int value);
+  int GetDiffMark(int index) const;
+  void SetDiffMark(int index, int value);
+
+  // --- file format ---
+  TVelTextEncoding Encoding() const { return m_encoding; }
+  void SetEncoding(TVelTextEncoding value);
+  TVelLineBreakStyle LineBreakStyle() const { return m_lineBreakStyle; }
+  void SetLineBreakStyle(TVelLineBreakStyle value);
+  std::string_view LineBreakText() const;
+  bool ConvertNullToSpace() const { return m_convertNullToSpace; }
+  void SetConvertNullToSpace(bool value) { m_convertNullToSpace = value; }
+  // True when the last Unicode load met characters the code page cannot hold ('?' stands
+  // in for them); saving such a document loses them, so the document asks first.
+  bool HasUnrepresentableChars() const { return m_lossy; }
+  void SetHasUnrepresentableChars(bool value) { m_lossy = value; }
+
+  // Whether a file without a byte-order mark that is valid UTF-8 with a byte above 0x7F is
+  // read as ateUTF8NoBOM (a process-wide setting, on by default).
+  static bool DetectUtf8WithoutMark();
+  static void SetDetectUtf8WithoutMark(bool value);
+
+  static TVelTextEncoding DetectEncoding(std::string_view data);
+  static TVelTextEncoding DetectEncoding(std::istream& stream);
+  // Replaces the whole content by the lines of the buffer (taken over, not copied).
+  void SetTextBuffer(std::string data);
+  void SetTextBuffer(const char* data, size_t length) { SetTextBuffer(std::string(data, length)); }
+  void LoadFromBuffer(std::string data);  // decodes by Encoding (detected when unknown)
+  void LoadFromStream(std::istream& stream);
+  // A missing file loads nothing and raises nothing; other errors raise EFileError.
+  void LoadFromFile(const std::string& fileName);
+
+  std::string GetTextStr() const;
+  // The bytes SaveToStream writes; an unknown encoding becomes ateAnsi.
+  std::string EncodeText();
+  void SaveToStream(std::ostream& stream);
+  // Writes safely (see WriteFileSafely); raises EFileError, the original stays intact.
+  void SaveToFile(const std::string& fileName);
+
+  // --- notifications ---
+  std::function<void()> OnChange;
+  std::function<void(int)> OnInsertLine;
+  std::function<void(int)> OnDeleteLine;
+  std::function<void()> OnCleared;
+  // Fired at the first NUL byte of a load; the handler may change ConvertNullToSpace.
+  std::function<void()> OnConfirmConvert;
+
+ private:
+  // An unchanged loaded line points into a loaded buffer; an edited one owns its bytes.
+  struct Line {
+    std::unique_ptr<char[]> owned;
+    const char* data = nullptr;
+    uint32_t length = 0;
+    TVelLineAttribute attr;
+  };
+  static Line MakeLine(std::string_view text);
+  void Changed();
+  void SplitBuffer(char* data, size_t length);
+  void DecodeAndSplit(std::string data);
+
+  std::vector<Line> m_lines;
+  std::vector<std::unique_ptr<std::string>> m_buffers;
+  int m_updateCount = 0;
+  bool m_changedInUpdate = false;
+  TVelTextEncoding m_encoding = ateUnknown;
+  TVelLineBreakStyle m_lineBreakStyle = albDos;
+  bool m_convertNullToSpace = true;
+  bool m_lossy = false;
+};
