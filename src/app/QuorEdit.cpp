@@ -31,7 +31,7 @@ std::string ResolveProgramFolder(const std::function<std::string(const std::stri
                                  const std::string& executableFolder) {
   std::string home = env("QUOREDIT_HOME");
   if (!home.empty()) return WithSlash(ExpandFileName(home));
-  if (!executableFolder.empty() && FileExists(WithSlash(executableFolder) + IniBaseName))
+  if (!executableFolder.empty() && ExistingFile(WithSlash(executableFolder) + IniBaseName))
     return WithSlash(executableFolder);
   std::string config = env("XDG_CONFIG_HOME");
   // The base-directory rules ignore a relative XDG_CONFIG_HOME.
@@ -56,9 +56,9 @@ std::vector<std::string> SharedDataFolders() {
 
 std::string FindDataFile(const std::string& relativeName) {
   std::string user = ProgramFolder() + relativeName;
-  if (FileExists(user)) return user;
+  if (ExistingFile(user)) return user;
   for (const auto& folder : SharedDataFolders())
-    if (FileExists(folder + relativeName)) return folder + relativeName;
+    if (ExistingFile(folder + relativeName)) return folder + relativeName;
   return user;
 }
 

@@ -177,7 +177,7 @@ std::int64_t GetFileSize64(const std::string& fileName) {
 }
 
 bool IsFileLocked(const std::string& fileName, bool forReading, std::string* reason) {
-  if (!FileExists(fileName)) return false;
+  if (!ExistingFile(fileName)) return false;
   int fd = open(fileName.c_str(), (forReading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd >= 0) {
     close(fd);
@@ -273,7 +273,7 @@ std::string ExpandFileName(std::string_view name, std::string_view base) {
   return result.empty() ? "/" : result;
 }
 
-bool FileExists(const std::string& name) {
+bool ExistingFile(const std::string& name) {
   struct stat st {};
   return stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

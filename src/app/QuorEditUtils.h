@@ -73,5 +73,5 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 // Absolute, normalised ("." and ".." folded, no trailing "/") form of a local name;
 // a relative name is taken against base (or the current folder when base is empty).
 std::string ExpandFileName(std::string_view name, std::string_view base = {});
-bool FileExists(const std::string& name);       // an existing non-folder
+bool ExistingFile(const std::string& name);  // an existing file, not a folder
 bool DirectoryExists(const std::string& name);
