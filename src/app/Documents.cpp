@@ -93,6 +93,16 @@ std::string SyntaxFileFor(const TVelIniFile& ini, const std::string& ext, const 
   return FileForExtension(ini, "Syntax", 1, 2, ext, folder);
 }
 
+std::string BuiltInFilterList(const TVelIniFile& ini) {
+  std::string list;
+  for (const auto& [key, value] : ini.ReadSectionValues("Syntax")) {
+    auto fields = Split(value, ',');
+    if (fields.size() < 2) continue;
+    list += fields[0] + "(" + fields[1] + ")|" + fields[1] + "|";
+  }
+  return list;
+}
+
 std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle style) {
   std::string text = encoding == ateUnicodeLE ? "ULE"
                      : encoding == ateUnicodeBE ? "UBE"

@@ -45,6 +45,8 @@ void MakeBackup(const std::string& fileName, int backupMode, const std::string& 
 // [Code Templates] and [Syntax]: the file of the first entry one of whose masks is "*" + ext.
 std::string TemplateFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder);
 std::string SyntaxFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder);
+// The first part of every file-dialog filter: "Description(Masks)|Masks|" per [Syntax] line.
+std::string BuiltInFilterList(const TVelIniFile& ini);
 // Status bar panel 8: "ANSI"/"ULE"/"UBE"/"U8" + "-DOS"/"-UNIX"/"-MAC".
 std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle style);
 // Local names compare exactly; FTP names without regard to case.
