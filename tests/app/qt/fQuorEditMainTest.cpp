@@ -1,0 +1,122 @@
+// The main window and its document windows, driven offscreen.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/QuorEdit.h"
+#include "app/SingleInstance.h"
+#include "app/VelIniFile.h"
+#include "app/qt/InstanceListener.h"
+#include "app/qt/fEditor.h"
+#include "app/qt/fQuorEditMain.h"
+
+class fQuorEditMainTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_home, m_work, m_runtime;
+
+  std::string Work(const char* name) { return (m_work.path() + "/" + name).toStdString(); }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+  QStringList ButtonLabels(TfrmQuorEditMain& w) {
+    QStringList labels;
+    for (QAction* a : w.FileSelector()->actions()) labels << a->text();
+    return labels;
+  }
+
+ private slots:
+  void initTestCase() {
+    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+  }
+
+  void init() {
+    QFile::remove(m_home.path() + "/QUOREDIT.INI");
+    QuorEdit() = TQuorEdit();
+  }
+
+  void startupOpensArgumentsAndBindsMissingNames() {
+    Write(Work("a&b.txt"), "one\ntwo\nthree\n");
+    TfrmQuorEditMain w({Work("a&b.txt") + "/L:2/C:2", Work("new.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto& docs = w.Documents().Items();
+    QCOMPARE(docs.size(), size_t(2));
+    QCOMPARE(docs[0]->Editor().CaretY(), 1);
+    QVERIFY(docs[1]->IsNamed);  // Save writes there without a dialog
+    QCOMPARE(ButtonLabels(w), QStringList({"a&&b.txt", "new.txt"}));
+    QCOMPARE(w.findChild<QMdiArea*>()->subWindowList().size(), 2);
+    QCOMPARE(w.StatusText(8), QStringLiteral("ANSI-DOS"));  // the active, new document: DefaultLineBreakStyle
+  }
+
+  void newFilesCountUpAndClosingRemovesTheirWindows() {
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QAction*>("actNewFile")->trigger();
+    w.findChild<QAction*>("actNewFile")->trigger();
+    auto& docs = w.Documents().Items();
+    QCOMPARE(docs.size(), size_t(2));
+    QVERIFY(QString::fromStdString(docs[1]->FileName()).endsWith("2.TXT"));
+    // Closing a sub-window the way the user does (its close box).
+    QMdiSubWindow* sub = w.findChild<QMdiArea*>()->subWindowList().first();
+    sub->close();
+    QCOMPARE(docs.size(), size_t(1));
+    QTRY_COMPARE(w.findChild<QMdiArea*>()->subWindowList().size(), 1);
+    w.findChild<QAction*>("actCloseAll")->trigger();
+    QVERIFY(docs.empty());
+    QTRY_COMPARE(w.findChild<QMdiArea*>()->subWindowList().size(), 0);
+    QVERIFY(w.FileSelector()->actions().isEmpty());
+  }
+
+  void closingStoresLastFilesAndTheNextStartReopensThem() {
+    Write(Work("keep.txt"), "k\n");
+    {
+      TfrmQuorEditMain w({Work("keep.txt")});
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.findChild<QAction*>("actNewFile")->trigger();  // untitled: not remembered
+      QVERIFY(w.close());
+    }
+    TVelIniFile ini(QuorEdit().IniFileName);
+    QCOMPARE(ini.ReadString("Last Files", "0", ""), Work("keep.txt"));
+    QCOMPARE(ini.ReadSection("Last Files").size(), size_t(1));
+    QCOMPARE(ini.ReadString("MainWindow", "Saved", ""), std::string("1"));
+    TfrmQuorEditMain again({});
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.Documents().Items().size(), size_t(1));
+    QCOMPARE(again.Documents().Items()[0]->FileName(), Work("keep.txt"));
+  }
+
+  void secondStartHandsItsFileToTheRunningWindow() {
+    Write(Work("fwd.txt"), "x\n");
+    std::string folder = InstanceFolder();
+    auto server = TInstanceServer::Claim(folder);
+    QVERIFY(server);
+    TfrmQuorEditMain w({});
+    auto* listener = new TInstanceListener(std::move(server), &w);
+    connect(listener, &TInstanceListener::wakeRequested, &w, &TfrmQuorEditMain::WakeUp);
+    connect(listener, &TInstanceListener::argumentReceived, &w, &TfrmQuorEditMain::ReceiveArgument);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::string relative = "fwd.txt";
+    std::string sender = m_work.path().toStdString();
+    pid_t pid = fork();
+    if (pid == 0) {
+      auto start = StartSingleInstance({AbsoluteArgument(relative, sender)}, false, folder);
+      _exit(start.forwarded ? 0 : 1);
+    }
+    QTRY_COMPARE(w.Documents().Items().size(), size_t(1));
+    QCOMPARE(w.Documents().Items()[0]->FileName(), Work("fwd.txt"));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+};
+
+QTEST_MAIN(fQuorEditMainTest)
+#include "fQuorEditMainTest.moc"
