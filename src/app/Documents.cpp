@@ -218,6 +218,15 @@ TDocument* TDocumentList::NewFile(const std::string& extension) {
 
 TDocument* TDocumentList::OpenByName(const std::string& fileName, const std::string& suffix) {
   TDocument* doc = nullptr;
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  if (ext == ".QPJ" && OnOpenProjectGroup) {
+    OnOpenProjectGroup(fileName);
+    return nullptr;
+  }
+  if (ext == ".QUT" && OnImportTools) {
+    OnImportTools(fileName, false);
+    return nullptr;
+  }
   if (ExistingFile(fileName)) {
     doc = OpenDocument(fileName);
   } else {
@@ -234,6 +243,16 @@ void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& c
   TLineSuffix split = SplitLineSuffix(arg);
   if (split.fileName.empty()) return;
   std::string name = ExpandFileName(split.fileName, currentFolder);
+  std::string ext = UpperCaseAscii(ExtractFileExt(name));
+  if (ext == ".QPJ" && OnOpenProjectGroup) {
+    OnOpenProjectGroup(name);
+    return;
+  }
+  // Tools are commands the editor runs later: the handler is told the name came from elsewhere.
+  if (ext == ".QUT" && OnImportTools) {
+    OnImportTools(name, true);
+    return;
+  }
   if (!ExistingFile(name)) {
     m_ui.ShowMessageNo(79, name);
     return;

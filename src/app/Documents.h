@@ -89,6 +89,10 @@ class TDocumentList {
   std::function<void(TDocument&)> OnActivate;  // bring its window to the front
   std::function<void(const std::string&)> OnAddMru;  // recently-used file list
   std::string UntitledPrefix = "Untitled";     // catalogue message 70
+  // Names that are no documents: project groups (.qpj) and user-tool files (.qut). Without a
+  // handler such a file opens as a document. fromHandOver: the name came from another process.
+  std::function<void(const std::string&)> OnOpenProjectGroup;
+  std::function<void(const std::string&, bool fromHandOver)> OnImportTools;
 
   const std::vector<std::unique_ptr<TDocument>>& Items() const { return m_docs; }  // selector order
   TDocument* Active() const { return m_active; }

@@ -25,6 +25,7 @@
 #include "app/ShellMessages.h"
 #include "app/VelIniFile.h"
 #include "app/qt/DocumentView.h"
+#include "app/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
 
@@ -338,15 +339,8 @@ void TfrmQuorEditMain::FileChangedOnDisk(const QString& path) {
 }
 
 void TfrmQuorEditMain::WakeUp() {
-  if (isMinimized()) showNormal();
   show();
-  raise();
-  activateWindow();
-  if (QWidget* modal = QApplication::activeModalWidget()) {
-    modal->raise();
-    modal->activateWindow();
-  }
-  QApplication::alert(this);
+  ForceForeground(this);
 }
 
 void TfrmQuorEditMain::ReceiveArgument(const QString& argument) {
@@ -418,21 +412,17 @@ void TfrmQuorEditMain::ReloadFile() {
 }
 
 TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch) {
-  QMessageBox box(QMessageBox::Question, Caption, Q(ShellMessage(49, name)), QMessageBox::NoButton, this);
-  QPushButton* yes = box.addButton(Q(ShellMessage(401)), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(Q(ShellMessage(402)), QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton(Q(ShellMessage(14)), QMessageBox::RejectRole);
-  QPushButton* noToAll = batch ? box.addButton(Q(ShellMessage(408)), QMessageBox::NoRole) : nullptr;
-  QPushButton* yesToAll = batch ? box.addButton(Q(ShellMessage(409)), QMessageBox::YesRole) : nullptr;
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked == yes) return daYes;
-  if (clicked == no) return daNo;
-  if (batch && clicked == noToAll) return daNoToAll;
-  if (batch && clicked == yesToAll) return daYesToAll;
-  return daCancel;
+  QString text = Q(ShellMessage(49, name));
+  TMsgDlgBtn answer = batch ? ShowMessageDialog(this, text, QMessageBox::Question,
+                                                {mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll})
+                            : ShowMessageDialog(this, text, QMessageBox::Question, {mbYes, mbNo, mbCancel});
+  switch (answer) {
+    case mbYes: return daYes;
+    case mbNo: return daNo;
+    case mbNoToAll: return daNoToAll;
+    case mbYesToAll: return daYesToAll;
+    default: return daCancel;
+  }
 }
 
 bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
