@@ -1,5 +1,9 @@
 // The main window and its document windows, driven offscreen.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -90,6 +94,62 @@ class fQuorEditMainTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.Documents().Items().size(), size_t(1));
     QCOMPARE(again.Documents().Items()[0]->FileName(), Work("keep.txt"));
+  }
+
+  // Presses the button with this caption on the next message box that opens.
+  void AnswerNextBox(const QString& caption) {
+    QTimer::singleShot(50, this, [caption] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == caption) return b->click();
+      QFAIL(qPrintable("no button " + caption));
+    });
+  }
+
+  void closeAllWithYesToAllSavesEveryDocument() {
+    std::vector<std::string> names = {Work("c1.txt"), Work("c2.txt"), Work("c3.txt")};
+    for (const auto& n : names) Write(n, "old\n");
+    TfrmQuorEditMain w(names);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const auto& d : w.Documents().Items()) {
+      d->Editor().Lines().SetStrings(0, "new");
+      d->Editor().SetModified(true);
+    }
+    AnswerNextBox(QStringLiteral("모두 예"));
+    w.findChild<QAction*>("actCloseAll")->trigger();
+    QVERIFY(w.Documents().Items().empty());
+    for (const auto& n : names) {
+      std::ifstream in(n);
+      std::string line;
+      std::getline(in, line);
+      QCOMPARE(QString::fromStdString(line), QStringLiteral("new"));
+    }
+  }
+
+  void readOnlyDocumentIsNotSavedWhenTheQuestionIsDeclined() {
+    Write(Work("ro.txt"), "old\n");
+    TfrmQuorEditMain w({Work("ro.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TDocument& doc = *w.Documents().Items()[0];
+    doc.Editor().Lines().SetStrings(0, "new");
+    doc.Editor().SetModified(true);
+    doc.Editor().SetReadOnly(true);
+    QTimer::singleShot(50, this, [] {
+      // The default answer must keep the file: Return presses it.
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    w.findChild<QAction*>("actSaveFile")->trigger();
+    std::ifstream in(Work("ro.txt"));
+    std::string line;
+    std::getline(in, line);
+    QCOMPARE(QString::fromStdString(line), QStringLiteral("old"));
+    QVERIFY(doc.Editor().Modified());
+    doc.Editor().SetModified(false);
   }
 
   void secondStartHandsItsFileToTheRunningWindow() {
