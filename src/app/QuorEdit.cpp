@@ -39,6 +39,15 @@ std::string ResolveProgramFolder(const std::function<std::string(const std::stri
   return WithSlash(ExpandFileName(config)) + "quoredit/";
 }
 
+std::string ContextMenuLibraryPath() {
+  std::string exe = ExecutableFolder();
+  const std::string candidates[] = {exe + "libqeditcm.so", ExpandFileName(exe + "../lib/quoredit/libqeditcm.so"),
+                                    ExpandFileName(exe + "../shellext/libqeditcm.so")};
+  for (const auto& c : candidates)
+    if (ExistingFile(c)) return c;
+  return candidates[0];
+}
+
 std::string ProgramFolder() { return ResolveProgramFolder(EnvOf, ExecutableFolder()); }
 
 std::vector<std::string> SharedDataFolders() {

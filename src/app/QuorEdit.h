@@ -21,6 +21,9 @@ std::string FindDataFile(const std::string& relativeName);
 std::string ResolveProgramFolder(const std::function<std::string(const std::string&)>& env,
                                  const std::string& executableFolder);
 std::string ExecutableFolder();  // with a trailing "/"
+// The context-menu library: beside the executable (build folder), else <prefix>/lib/quoredit/.
+// The name beside the executable when neither exists, so the caller reports its absence.
+std::string ContextMenuLibraryPath();
 
 inline constexpr const char* IniBaseName = "QUOREDIT.INI";
 

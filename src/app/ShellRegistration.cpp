@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
 
@@ -285,4 +286,32 @@ bool TShellRegistration::RegisterAsHtmlEditor(bool doRegister) {
   }
   WriteDesktopEntry();
   return true;
+}
+
+namespace {
+
+template <typename Fn>
+bool WithUserRegistration(Fn fn) {
+  std::string iniName = QuorEdit().IniFileName.empty() ? ProgramFolder() + IniBaseName : QuorEdit().IniFileName;
+  TVelIniFile settings(iniName);
+  TShellRegistration reg(TShellRegistration::DefaultDataHome(), TShellRegistration::DefaultConfigHome(), settings);
+  try {
+    return fn(reg);
+  } catch (const EIniFileError&) {
+    return false;  // registration reports no errors; a file that cannot be written is passed over
+  }
+}
+
+}  // namespace
+
+bool RegisterFileType(const std::string& extension, const std::string& /*command*/) {
+  return WithUserRegistration([&](TShellRegistration& r) { return r.RegisterFileType(extension); });
+}
+
+bool UnregisterFileType(const std::string& extension) {
+  return WithUserRegistration([&](TShellRegistration& r) { return r.UnregisterFileType(extension); });
+}
+
+bool RegisterAsHtmlEditor(const std::string& /*exePath*/, bool doRegister) {
+  return WithUserRegistration([&](TShellRegistration& r) { return r.RegisterAsHtmlEditor(doRegister); });
 }

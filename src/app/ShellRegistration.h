@@ -56,3 +56,10 @@ class TShellRegistration {
 // "a.desktop;b.desktop;" lists of mimeapps.list.
 std::vector<std::string> SplitDesktopList(const std::string& value);
 std::string JoinDesktopList(const std::vector<std::string>& list);
+
+// The routines the option pages call, for this user's desktop and our settings file.
+// command is kept for callers written against the classic signature; the desktop entry
+// always runs "quoredit %F".
+bool RegisterFileType(const std::string& extension, const std::string& command = {});
+bool UnregisterFileType(const std::string& extension);
+bool RegisterAsHtmlEditor(const std::string& exePath, bool doRegister);

@@ -107,3 +107,24 @@ TEST(ShellRegistrationGlobs, SystemDatabaseKnowsCommonTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellRegistrationUser, RoutinesUseTheUsersFoldersAndOurSettings) {
+  TempFolder dir;
+  setenv("XDG_DATA_HOME", (dir.Path() + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir.Path() + "/config").c_str(), 1);
+  setenv("QUOREDIT_HOME", (dir.Path() + "/home").c_str(), 1);
+  std::filesystem::create_directories(dir.Path() + "/config");
+  std::ofstream(dir.Path() + "/config/mimeapps.list") << "[Default Applications]\ntext/plain=other.desktop;\n";
+  EXPECT_TRUE(RegisterFileType(".txt", "ignored"));
+  EXPECT_EQ(ReadFile(dir.Path() + "/config/mimeapps.list"),
+            "[Default Applications]\ntext/plain=quoredit.desktop;other.desktop;\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/data/applications/quoredit.desktop"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/home/QUOREDIT.INI"));
+  EXPECT_TRUE(UnregisterFileType(".txt"));
+  EXPECT_EQ(ReadFile(dir.Path() + "/config/mimeapps.list"), "[Default Applications]\ntext/plain=other.desktop;\n");
+  for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "QUOREDIT_HOME"}) unsetenv(v);
+}
+
+}  // namespace
