@@ -111,6 +111,7 @@ TEST(ShellRegistrationGlobs, SystemDatabaseKnowsCommonTypes) {
 namespace {
 
 TEST(ShellRegistrationUser, RoutinesUseTheUsersFoldersAndOurSettings) {
+  if (!std::filesystem::exists("/usr/share/mime/globs2")) GTEST_SKIP() << "no shared MIME database";
   TempFolder dir;
   setenv("XDG_DATA_HOME", (dir.Path() + "/data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (dir.Path() + "/config").c_str(), 1);
