@@ -312,3 +312,22 @@ TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentsTest, ProgramCloseQueryStopsAtTheFirstRefusal) {
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) Modify(*m_docs.OpenDocument(File(n, "x\n")), "y");
+  m_ui.saveAnswers = {daNoToAll};
+  EXPECT_TRUE(m_docs.QueryCloseAll());  // one question answers for all three
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"batch:" + m_dir.Path() + "/1.txt"}));
+  EXPECT_FALSE(m_state.BatchClosing);
+  m_ui.log.clear();
+  m_ui.saveAnswers = {daNo, daCancel};
+  EXPECT_FALSE(m_docs.QueryCloseAll());
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_FALSE(m_state.BatchClosing);
+  EXPECT_EQ(m_state.BatchAnswer, baNone);
+  EXPECT_EQ(m_docs.Items().size(), 3u);  // asking closes nothing
+}
+
+}  // namespace

@@ -200,3 +200,32 @@ TEST(QuorEdit, ColumnIndicatorsAndBackupMode) {
 }
 
 }  // namespace
+
+#include "app/OldFtpSites.h"
+
+namespace {
+
+TEST(OldFtpSites, TakenOverOnceAndErased) {
+  TempFolder dir;
+  std::string name = dir.Path() + "/QUOREDIT.INI";
+  Touch(name,
+        "[General]\nA=1\n[SITE : home]\nADDR=ftp.example.org\nPASSWORD=secret\nPORT=x\nPASSIVE=yes\n"
+        "[SITE : bare]\n[Other]\nB=2\n");
+  TVelIniFile ini(name);
+  auto sites = TakeOverOldFtpSites(ini);
+  ASSERT_EQ(sites.size(), 2u);
+  EXPECT_EQ(sites[0].Name, "home");
+  EXPECT_EQ(sites[0].Host, "ftp.example.org");
+  EXPECT_EQ(sites[0].Password, "secret");
+  EXPECT_EQ(sites[0].Port, 21);
+  EXPECT_TRUE(sites[0].Passive);
+  EXPECT_EQ(sites[1].User, "anonymous");
+  EXPECT_EQ(sites[1].Timeout, 15);
+  std::ifstream in(name);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"General", "Other"}));
+  EXPECT_TRUE(TakeOverOldFtpSites(ini).empty());
+}
+
+}  // namespace
