@@ -134,19 +134,24 @@ void TVelIniFile::Refresh() const {
 void TVelIniFile::LoadFromDisk() const {
   m_stamp = StampOf(m_fileName);
   std::string text;
+  m_readFailed = false;
   int fd = open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) m_readFailed = true, m_readErrno = errno;
   if (fd >= 0) {
     char buf[65536];
     ssize_t n;
     while ((n = read(fd, buf, sizeof buf)) != 0) {
       if (n < 0) {
         if (errno == EINTR) continue;
-        break;  // an unreadable file behaves as an empty one
+        m_readFailed = true;
+        m_readErrno = errno;
+        break;
       }
       text.append(buf, static_cast<size_t>(n));
     }
     close(fd);
   }
+  // For reading, an unreadable file behaves as an empty one.
   Parse(text);
   m_loaded = true;
 }
@@ -402,6 +407,11 @@ void TVelIniFile::Flush() {
     if (m_sharedLock) lock.emplace(target + ".lock");
     // Another program may have written since our last read: merge into the current content.
     LoadFromDisk();
+    // Writing what we could not read would wipe every other setting in the file.
+    if (m_readFailed) {
+      errno = m_readErrno;
+      throw EIniFileError(SystemReason("Cannot read", m_fileName));
+    }
     for (const Op& op : ops) Apply(op);
     SaveToDisk();
   } catch (...) {

@@ -104,6 +104,8 @@ class TVelIniFile {
   mutable std::vector<Section> m_sections;
   mutable Stamp m_stamp;
   mutable bool m_loaded = false;
+  mutable bool m_readFailed = false;
+  mutable int m_readErrno = 0;
   int m_updateDepth = 0;
   std::vector<Op> m_pending;
 };

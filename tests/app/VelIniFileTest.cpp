@@ -199,6 +199,19 @@ TEST_F(VelIniFileTest, FailedWriteIsReportedAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1u);
 }
 
+TEST_F(VelIniFileTest, UnreadableFileIsNeverOverwritten) {
+  std::filesystem::create_directory(m_ini);  // opens, but every read fails
+  TVelIniFile ini(m_ini);
+  EXPECT_EQ(ini.ReadString("A", "B", "def"), "def");
+  try {
+    ini.WriteString("A", "B", "C");
+    FAIL() << "write succeeded";
+  } catch (const EIniFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot read"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(m_ini));
+}
+
 TEST_F(VelIniFileTest, FloatsUseThePointAndFallBack) {
   TVelIniFile ini(m_ini);
   ini.WriteFloat("Print Settings", "Margin", 2.5);
