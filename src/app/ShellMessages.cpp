@@ -1,5 +1,6 @@
 #include "app/ShellMessages.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -15,6 +16,7 @@ const std::map<int, std::string>& Fallback() {
       {14, "취소"},
       {22, "%s 파일이 삭제되었거나 다른 곳으로 옮겨졌습니다.\n이 문서를 계속 열어 두시겠습니까?"},
       {23, "%s 파일이 다른 프로그램에서 변경되었습니다.\n다시 읽으시겠습니까? 저장하지 않은 변경 내용은 사라집니다."},
+      {41, "%d 줄"},
       {40, "기록한 매크로를 저장하지 않았습니다. 저장하시겠습니까?"},
       {49, "%s 파일이 변경되었습니다.\n변경 내용을 저장하시겠습니까?"},
       {69, "HWP 문서를 텍스트로 변환할 수 없습니다."},
@@ -47,7 +49,8 @@ std::string ShellMessage(int messageNo) {
 
 std::string ShellMessage(int messageNo, const std::string& arg) {
   std::string text = ShellMessage(messageNo);
-  size_t at = text.find("%s");
+  size_t s = text.find("%s"), d = text.find("%d");
+  size_t at = std::min(s, d);
   if (at == std::string::npos) return text.empty() ? arg : text;
   return text.replace(at, 2, arg);
 }

@@ -9,7 +9,7 @@
 using TShellMessageSource = std::function<std::string(int messageNo)>;
 void SetShellMessageSource(TShellMessageSource source);
 std::string ShellMessage(int messageNo);
-// The message with its "%s" replaced by arg (as text; never handed to printf).
+// The message with its first "%s" or "%d" replaced by arg (as text; never handed to printf).
 std::string ShellMessage(int messageNo, const std::string& arg);
 
 // Questions that have no catalogue number.

@@ -1,5 +1,7 @@
 #include "app/qt/fQuorEditMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -125,6 +127,40 @@ void TfrmQuorEditMain::CreateActions() {
   exit->setObjectName(QStringLiteral("actExit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   file->addAction(exit);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("편집(&E)"));
+  auto* readOnly = new QAction(QStringLiteral("읽기 전용(&O)"), this);
+  readOnly->setObjectName(QStringLiteral("actReadOnly"));
+  readOnly->setCheckable(true);
+  connect(readOnly, &QAction::triggered, this, [this](bool on) {
+    if (TDocument* doc = m_documents.Active()) {
+      doc->Editor().SetReadOnly(on);
+      if (TfrmEditor* w = WindowOf(*doc)) UpdateStatusBar(w);
+    }
+  });
+  edit->addAction(readOnly);
+
+  // Window cycling follows the file selector's order, not the activation history.
+  auto cycle = [this](int step) {
+    const auto& docs = m_documents.Items();
+    if (docs.size() < 2 || !m_documents.Active()) return;
+    auto it = std::find_if(docs.begin(), docs.end(), [this](const auto& d) { return d.get() == m_documents.Active(); });
+    auto index = static_cast<long>(it - docs.begin());
+    auto count = static_cast<long>(docs.size());
+    ActivateDocumentWindow(*docs[static_cast<size_t>(((index + step) % count + count) % count)]);
+  };
+  auto* next = new QAction(this);
+  next->setObjectName(QStringLiteral("actNextWindow"));
+  next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
+  next->setShortcutContext(Qt::WindowShortcut);
+  connect(next, &QAction::triggered, this, [cycle] { cycle(1); });
+  auto* prev = new QAction(this);
+  prev->setObjectName(QStringLiteral("actPrevWindow"));
+  prev->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
+  prev->setShortcutContext(Qt::WindowShortcut);
+  connect(prev, &QAction::triggered, this, [cycle] { cycle(-1); });
+  addAction(next);
+  addAction(prev);
 }
 
 void TfrmQuorEditMain::CreateStatusBar() {
@@ -301,6 +337,8 @@ void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
   TDocument& doc = *window->Document();
   UpdateCaretPanels(window);
   TDocumentEditor& editor = doc.Editor();
+  m_panels[3]->setText(Q(ShellMessage(41, std::to_string(editor.Lines().Count()))));
+  if (auto* readOnly = findChild<QAction*>(QStringLiteral("actReadOnly"))) readOnly->setChecked(editor.ReadOnly());
   m_panels[8]->setText(Q(EncodingStatusText(editor.Lines().Encoding(), editor.Lines().LineBreakStyle())));
   m_panels[10]->setText(editor.ReadOnly() ? QStringLiteral("읽기 전용") : QString());
   UpdateSelectorButton(doc);

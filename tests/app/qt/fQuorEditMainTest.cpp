@@ -152,6 +152,24 @@ class fQuorEditMainTest : public QObject {
     doc.Editor().SetModified(false);
   }
 
+  void windowCyclingFollowsTheFileSelector() {
+    std::vector<std::string> names = {Work("w1.txt"), Work("w2.txt"), Work("w3.txt")};
+    for (const auto& n : names) Write(n, "w\n");
+    TfrmQuorEditMain w(names);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto& docs = w.Documents().Items();
+    w.findChild<QAction*>("actNextWindow")->trigger();  // from the last: wraps to the first
+    QCOMPARE(w.Documents().Active(), docs[0].get());
+    QTest::keyClick(w.WindowOf(*docs[0])->EditorWidget()->Widget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.Documents().Active(), docs[1].get());
+    w.findChild<QAction*>("actPrevWindow")->trigger();
+    w.findChild<QAction*>("actPrevWindow")->trigger();
+    QCOMPARE(w.Documents().Active(), docs[2].get());
+    QVERIFY(w.FileSelector()->actions()[2]->isChecked());
+    QCOMPARE(w.StatusText(3), QStringLiteral("1 줄"));
+  }
+
   void secondStartHandsItsFileToTheRunningWindow() {
     Write(Work("fwd.txt"), "x\n");
     std::string folder = InstanceFolder();
