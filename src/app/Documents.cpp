@@ -112,7 +112,7 @@ std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle sty
 }
 
 bool SameDocumentName(const std::string& a, const std::string& b) {
-  if (IsFtpName(a) || IsFtpName(b)) return SameTextAscii(a, b);
+  if (IsFtpName(a) || IsFtpName(b)) return SameTextIgnoreCase(a, b);
   return a == b;
 }
 
@@ -429,6 +429,7 @@ void TDocumentList::Remove(TDocument& doc) {
   std::unique_ptr<TDocument> gone = std::move(*it);
   m_docs.erase(it);
   if (m_active == gone.get()) m_active = m_docs.empty() ? nullptr : m_docs[std::min(index, m_docs.size() - 1)].get();
+  if (OnDiscard) OnDiscard(std::move(gone));
 }
 
 void TDocumentList::CheckExternalChange(TDocument& doc, bool applicationActive) {

@@ -86,6 +86,9 @@ class TDocumentList {
   std::function<std::unique_ptr<TDocumentEditor>()> EditorFactory;
   std::function<void(TDocument&)> OnAdded;     // show its window
   std::function<void(TDocument&)> OnRemoving;  // its window goes
+  // Takes a removed document over (its window may still need it until it is gone itself);
+  // without a handler the document is freed at once.
+  std::function<void(std::unique_ptr<TDocument>)> OnDiscard;
   std::function<void(TDocument&)> OnActivate;  // bring its window to the front
   std::function<void(const std::string&)> OnAddMru;  // recently-used file list
   std::string UntitledPrefix = "Untitled";     // catalogue message 70

@@ -241,7 +241,7 @@ std::string UpperCaseAscii(std::string_view text) {
   return r;
 }
 
-bool SameTextAscii(std::string_view a, std::string_view b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
+bool SameTextIgnoreCase(std::string_view a, std::string_view b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
 
 std::string ExpandFileName(std::string_view name, std::string_view base) {
   std::string full;

@@ -69,7 +69,7 @@ std::string ExtractFileDir(std::string_view path);   // without trailing "/"
 std::string ExtractFileExt(std::string_view path);   // with its dot, or empty
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string UpperCaseAscii(std::string_view text);
-bool SameTextAscii(std::string_view a, std::string_view b);
+bool SameTextIgnoreCase(std::string_view a, std::string_view b);
 // Absolute, normalised ("." and ".." folded, no trailing "/") form of a local name;
 // a relative name is taken against base (or the current folder when base is empty).
 std::string ExpandFileName(std::string_view name, std::string_view base = {});

@@ -12,6 +12,7 @@ TfrmEditor::TfrmEditor(TDocument& document, TDocumentList& documents, const TEdi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   m_editor = factory(document.Editor(), this);
+  m_editorWidget = m_editor->Widget();
   layout->addWidget(m_editor->Widget());
   setFocusProxy(m_editor->Widget());
   m_tmrUpdateStatusBar.setSingleShot(true);
@@ -46,15 +47,20 @@ void TfrmEditor::Detach() {
   m_document->OnStateChanged = nullptr;
   m_document = nullptr;
   m_tmrUpdateStatusBar.stop();
-  // The editor widget shows the document's editor, which goes with the document. This may run
-  // inside one of the widget's own handlers, so it is hidden now and deleted later.
+  // This may run inside one of the editor widget's own handlers: it is only hidden here and
+  // goes with the window, before the document it shows (see the destructor).
   m_editor->OnChanged = nullptr;
   m_editor->OnCaretMoved = nullptr;
   m_editor->OnFocusIn = nullptr;
-  QWidget* widget = m_editor->Widget();
-  widget->hide();
-  widget->deleteLater();
+  m_editor->Widget()->hide();
   m_editor = nullptr;
+}
+
+void TfrmEditor::KeepDocument(std::unique_ptr<TDocument> document) { m_keptDocument = std::move(document); }
+
+TfrmEditor::~TfrmEditor() {
+  // Child widgets would only go after the members; the widget refers to the kept document.
+  delete m_editorWidget.data();
 }
 
 void TfrmEditor::closeEvent(QCloseEvent* event) {

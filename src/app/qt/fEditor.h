@@ -1,7 +1,9 @@
 // A document window: the MDI child that shows one document's editor.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <QWidget>
 
 #include "app/qt/EditorWidget.h"
@@ -17,8 +19,11 @@ class TfrmEditor : public QWidget {
 
   TDocument* Document() const { return m_document; }
   TEditorWidget* EditorWidget() const { return m_editor; }
-  // The document is gone from the list: drop every reference to it before the window goes.
+  // The document is gone from the list: the window stops showing it.
   void Detach();
+  // Keeps the removed document alive until this window is gone: its editor widget refers to it.
+  void KeepDocument(std::unique_ptr<TDocument> document);
+  ~TfrmEditor() override;
   // Refreshes caption and status after the document changed wholesale.
   void DocumentReset();
 
@@ -35,5 +40,7 @@ class TfrmEditor : public QWidget {
   TDocument* m_document;
   TDocumentList& m_documents;
   TEditorWidget* m_editor = nullptr;
+  QPointer<QWidget> m_editorWidget;
+  std::unique_ptr<TDocument> m_keptDocument;
   QTimer m_tmrUpdateStatusBar;
 };

@@ -26,7 +26,9 @@
 #include "app/QuorEditUtils.h"
 #include "app/ShellMessages.h"
 #include "app/VelIniFile.h"
+#include "app/VelEditorDocument.h"
 #include "app/qt/DocumentView.h"
+#include "app/qt/VelEditorView.h"
 #include "app/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
@@ -78,13 +80,25 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   m_fileButtons->setExclusive(true);
 
   m_documents.UntitledPrefix = ShellMessage(70);
-  m_documents.EditorFactory = [] { return std::make_unique<TPlainDocumentEditor>(); };
+  m_documents.EditorFactory = [] { return std::make_unique<TVelEditorDocument>(); };
   m_widgetFactory = [](TDocumentEditor& editor, QWidget* parent) -> TEditorWidget* {
+    if (auto* vel = dynamic_cast<TVelEditorDocument*>(&editor)) {
+      auto* view = new TVelEditorView(vel->Editor(), parent);
+      view->AssignSyntax(vel->FileName(), QuorEdit().IniFileName);
+      return view;
+    }
     return new TDocumentView(editor, parent);
   };
   m_documents.OnAdded = [this](TDocument& doc) { AddDocumentWindow(doc); };
   m_documents.OnRemoving = [this](TDocument& doc) { RemoveDocumentWindow(doc); };
   m_documents.OnActivate = [this](TDocument& doc) { ActivateDocumentWindow(doc); };
+  m_documents.OnDiscard = [this](std::unique_ptr<TDocument> doc) {
+    auto it = m_leaving.find(doc.get());
+    if (it == m_leaving.end()) return;  // no window: freed here
+    QPointer<TfrmEditor> form = it->second;
+    m_leaving.erase(it);
+    if (form) form->KeepDocument(std::move(doc));
+  };
 
   connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmQuorEditMain::FileChangedOnDisk);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -99,8 +113,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
-  // Windows first: they hold references into the documents.
-  m_documents.OnRemoving = [this](TDocument& doc) { RemoveDocumentWindow(doc); };
+  // Each window keeps its document and frees it after its editor widget.
   while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
 }
 
@@ -288,8 +301,10 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   if (it == m_windows.end()) return;
   Window w = it->second;
   m_windows.erase(it);
-  if (IsFtpName(doc.FileName()) == false) m_watcher.removePath(Q(doc.FileName()));
+  if (!IsFtpName(doc.FileName()) && m_watcher.files().contains(Q(doc.FileName())))
+    m_watcher.removePath(Q(doc.FileName()));
   w.form->Detach();
+  m_leaving[&doc] = w.form;
   delete w.button;
   // When the user closed the sub-window it is on its way out already; otherwise close it once
   // the current event is done (this may run inside one of its own handlers).

@@ -4,6 +4,7 @@
 
 #include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,4 +98,5 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
     QAction* button;
   };
   std::map<const TDocument*, Window> m_windows;
+  std::map<const TDocument*, QPointer<TfrmEditor>> m_leaving;  // between removal and discard
 };
