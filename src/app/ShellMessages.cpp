@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "app/VelMultiLanguage.h"
+
 namespace {
 
 TShellMessageSource& Source() {
@@ -43,14 +45,25 @@ std::string ShellMessage(int messageNo) {
     std::string text = Source()(messageNo);
     if (!text.empty()) return text;
   }
+  if (messageNo > 0 && MessageCatalogue()) {
+    std::string text = GetMsg(messageNo);
+    if (!text.empty()) return text;
+  }
   auto it = Fallback().find(messageNo);
   return it == Fallback().end() ? std::string() : it->second;
 }
 
 std::string ShellMessage(int messageNo, const std::string& arg) {
+  // Catalogue texts go through the typed formatter.
+  if (messageNo > 0 && !Source() && MessageCatalogue() && !GetMsg(messageNo).empty()) return GetMsg(messageNo, arg);
   std::string text = ShellMessage(messageNo);
   size_t s = text.find("%s"), d = text.find("%d");
   size_t at = std::min(s, d);
   if (at == std::string::npos) return text.empty() ? arg : text;
   return text.replace(at, 2, arg);
+}
+
+std::string ShellMessage(int messageNo, int number) {
+  if (messageNo > 0 && !Source() && MessageCatalogue() && !GetMsg(messageNo).empty()) return GetMsg(messageNo, number);
+  return ShellMessage(messageNo, std::to_string(number));
 }

@@ -28,6 +28,7 @@
 #include "app/VelIniFile.h"
 #include "app/VelEditorDocument.h"
 #include "app/qt/DocumentView.h"
+#include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
@@ -61,6 +62,8 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   resize(1000, 700);
   // Creation: the path fields, the untitled counter, the property saver's file.
   QuorEdit().InitPaths();
+  m_multiLang.ConfigureEditorLanguages();
+  SetMessageCatalogue(&m_multiLang);
   m_propSaver = new TVelPropSaverQt(this);
   m_propSaver->Saver().INIFileName = QuorEdit().IniFileName;
   m_propSaver->Saver().ManageFormState = true;
@@ -113,6 +116,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  if (MessageCatalogue() == &m_multiLang) SetMessageCatalogue(nullptr);
   // Each window keeps its document and frees it after its editor widget.
   while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
 }
@@ -203,6 +207,15 @@ void TfrmQuorEditMain::showEvent(QShowEvent* event) {
 void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
+  // Languages: the user's folder first, then the shipped files.
+  m_multiLang.SetLanguageFolder(q.LanguagesFolder);
+  std::vector<std::string> shipped;
+  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
+  m_multiLang.SetExtraLanguageFolders(shipped);
+  m_multiLang.LoadLanguage(0);
+  LoadStartupLanguage(m_multiLang, ini.ReadInteger("General", "PreferredLanguage", -1));
+  TranslateForm(this, m_multiLang);
+  m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
   q.ReadDocumentDefaults(ini);
   q.ReadBackupMode(ini);
@@ -253,6 +266,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);
     ini.WriteInteger("General", "OpenFilter", m_openFilter);
     ini.WriteInteger("General", "SaveFilter", m_saveFilter);
+    ini.WriteInteger("General", "PreferredLanguage", m_multiLang.ActiveLanguage());
     ini.EndUpdate();
   } catch (const std::exception& e) {
     ShowWarningText(e.what());
@@ -352,7 +366,7 @@ void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
   TDocument& doc = *window->Document();
   UpdateCaretPanels(window);
   TDocumentEditor& editor = doc.Editor();
-  m_panels[3]->setText(Q(ShellMessage(41, std::to_string(editor.Lines().Count()))));
+  m_panels[3]->setText(Q(ShellMessage(41, editor.Lines().Count())));
   if (auto* readOnly = findChild<QAction*>(QStringLiteral("actReadOnly"))) readOnly->setChecked(editor.ReadOnly());
   m_panels[8]->setText(Q(EncodingStatusText(editor.Lines().Encoding(), editor.Lines().LineBreakStyle())));
   m_panels[10]->setText(editor.ReadOnly() ? QStringLiteral("읽기 전용") : QString());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Documents.h"
+#include "app/VelMultiLanguage.h"
 #include "app/qt/EditorWidget.h"
 
 class QActionGroup;
@@ -28,6 +29,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   ~TfrmQuorEditMain() override;
 
   TDocumentList& Documents() { return m_documents; }
+  TVelMultiLanguage& MultiLang() { return m_multiLang; }
   void SetEditorWidgetFactory(TEditorWidgetFactory factory) { m_widgetFactory = std::move(factory); }
   TfrmEditor* WindowOf(const TDocument& doc) const;
   QToolBar* FileSelector() const { return m_tbFile; }
@@ -78,6 +80,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ReloadFile();
 
   std::vector<std::string> m_arguments;
+  TVelMultiLanguage m_multiLang;
   TDocumentList m_documents;
   TEditorWidgetFactory m_widgetFactory;
   QMdiArea* m_mdiArea;

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "app/QuorEdit.h"
+#include "app/ShellMessages.h"
 #include "app/SingleInstance.h"
+#include "app/VelMultiLanguage.h"
 #include "app/VelIniFile.h"
 #include "app/qt/InstanceListener.h"
 #include "app/qt/fEditor.h"
@@ -102,7 +104,7 @@ class fQuorEditMainTest : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box);
       for (QAbstractButton* b : box->buttons())
-        if (b->text() == caption) return b->click();
+        if (b->text().remove('&') == QString(caption).remove('&')) return b->click();
       QFAIL(qPrintable("no button " + caption));
     });
   }
@@ -117,7 +119,7 @@ class fQuorEditMainTest : public QObject {
       d->Editor().Lines().SetStrings(0, "new");
       d->Editor().SetModified(true);
     }
-    AnswerNextBox(QStringLiteral("모두 예"));
+    AnswerNextBox(QString::fromStdString(ShellMessage(409)));
     w.findChild<QAction*>("actCloseAll")->trigger();
     QVERIFY(w.Documents().Items().empty());
     for (const auto& n : names) {
@@ -167,7 +169,7 @@ class fQuorEditMainTest : public QObject {
     w.findChild<QAction*>("actPrevWindow")->trigger();
     QCOMPARE(w.Documents().Active(), docs[2].get());
     QVERIFY(w.FileSelector()->actions()[2]->isChecked());
-    QCOMPARE(w.StatusText(3), QStringLiteral("1 줄"));
+    QCOMPARE(w.StatusText(3), QString::fromStdString(GetMsg(41, 1)));
   }
 
   void secondStartHandsItsFileToTheRunningWindow() {
