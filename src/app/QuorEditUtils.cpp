@@ -194,13 +194,14 @@ bool RegisterContextMenu(const std::string& libraryPath, bool doRegister, std::s
     return false;
   }
   const char* entry = doRegister ? "DllRegisterServer" : "DllUnregisterServer";
-  using Fn = long (*)();
+  // The entries return a 32-bit status (0 = success), whatever width "long" has here.
+  using Fn = std::int32_t (*)();
   auto fn = reinterpret_cast<Fn>(dlsym(lib, entry));
   bool ok = false;
   if (!fn) {
     if (error) *error = libraryPath + ": " + entry + " not found";
   } else {
-    long rc = fn();
+    std::int32_t rc = fn();
     ok = rc == 0;
     if (!ok && error) *error = std::string(entry) + " failed (" + std::to_string(rc) + ")";
   }

@@ -127,6 +127,18 @@ TEST(QuorEditUtils, ContextMenuLibraryAbsenceIsReported) {
   EXPECT_NE(error.find("DllRegisterServer"), std::string::npos);
 }
 
+TEST(QuorEditUtils, ContextMenuLibraryEntriesAreCalled) {
+  TempFolder dir;
+  std::string mark = dir.Path() + "/mark";
+  setenv("QE_PROBE_MARK", mark.c_str(), 1);
+  std::string error;
+  EXPECT_TRUE(RegisterContextMenu(QE_CONTEXT_MENU_PROBE, true, &error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  EXPECT_FALSE(RegisterContextMenu(QE_CONTEXT_MENU_PROBE, false, &error));  // the entry reports failure
+  EXPECT_NE(error.find("DllUnregisterServer failed"), std::string::npos) << error;
+  unsetenv("QE_PROBE_MARK");
+}
+
 TEST(QuorEditUtils, ExpandFileNameResolvesAgainstTheGivenFolder) {
   struct Case {
     const char* name;
