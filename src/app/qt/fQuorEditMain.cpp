@@ -420,14 +420,18 @@ void TfrmQuorEditMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TfrmQuorEditMain::dropEvent(QDropEvent* event) {
-  for (const QUrl& url : event->mimeData()->urls()) {
+  OpenDroppedNames(event->mimeData()->urls());
+  event->acceptProposedAction();
+}
+
+void TfrmQuorEditMain::OpenDroppedNames(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
     std::string name = url.isLocalFile() ? S(url.toLocalFile()) : S(url.toString());
     if (url.isLocalFile() && ExistingFile(name))
       m_documents.OpenDocument(name);
     else
       ShowMessageNo(79, name);
   }
-  event->acceptProposedAction();
 }
 
 TDocument* TfrmQuorEditMain::ActiveDocument() {

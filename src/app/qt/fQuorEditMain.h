@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
  public slots:
   void WakeUp();                                 // a second start asked for the window
   void ReceiveArgument(const QString& argument);  // one argument handed over by it
+  // Dropped names: existing local files open, anything else is reported (message 79).
+  void OpenDroppedNames(const QList<QUrl>& urls);
 
  protected:
   void showEvent(QShowEvent* event) override;

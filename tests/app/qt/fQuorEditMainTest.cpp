@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QUrl>
 #include <QTimer>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -170,6 +171,25 @@ class fQuorEditMainTest : public QObject {
     QCOMPARE(w.Documents().Active(), docs[2].get());
     QVERIFY(w.FileSelector()->actions()[2]->isChecked());
     QCOMPARE(w.StatusText(3), QString::fromStdString(GetMsg(41, 1)));
+  }
+
+  void droppedFilesOpenAndMissingOnesAreReported() {
+    Write(Work("drop.txt"), "d\n");
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString shown;
+    QTimer::singleShot(50, this, [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      shown = box->text();
+      box->accept();
+    });
+    w.OpenDroppedNames({QUrl::fromLocalFile(QString::fromStdString(Work("drop.txt"))),
+                        QUrl::fromLocalFile(QString::fromStdString(Work("gone.txt")))});
+    QCOMPARE(w.Documents().Items().size(), size_t(1));
+    QCOMPARE(w.Documents().Items()[0]->FileName(), Work("drop.txt"));
+    QVERIFY(shown.contains(QString::fromStdString(Work("gone.txt"))));
   }
 
   void secondStartHandsItsFileToTheRunningWindow() {
