@@ -1,0 +1,72 @@
+// One run of find or replace in files over a folder or over snapshots of the open documents.
+// It runs on whichever thread calls it; TSearchWorker runs it off the UI thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/SearchDocuments.h"
+#include "search/SearchMatcher.h"
+#include "search/SearchParameters.h"
+#include "search/VelSearchResults.h"
+
+struct TSearchSummary {
+  int Passes = 0;            // masks tried in folders, or open documents visited
+  int FilesSearched = 0;
+  int FilesWithMatches = 0;  // find: files with a matching line; replace: files changed
+  int Total = 0;             // find: matching lines; replace: replacements written
+  bool Cancelled = false;
+  std::string Error;         // the first expression error of the run, shown once
+  double ElapsedMs = 0;
+};
+
+class TFindInFiles {
+ public:
+  TFindInFiles(TSearchParameters params, TSearchMode mode);
+
+  // The file now being read (the progress window's label).
+  std::function<void(const std::string& fileName)> OnFileStarted;
+  // A file's results, once the file is done (find mode).
+  std::function<void(std::unique_ptr<TVelSearchResults> group)> OnResults;
+  // A read-only file would change: true makes it writable and writes it.
+  std::function<bool(const std::string& fileName)> OnAskReadOnly;
+  // A failure to report (a backup or write that failed); the file stays as it was.
+  std::function<void(const std::string& text)> OnError;
+  const std::atomic<bool>* Cancel = nullptr;
+
+  // Compiles the expression; false (Summary().Error set) when it is invalid.
+  bool Prepare();
+  void RunFolder();
+  void RunDocuments(const std::vector<TSearchDocumentSnapshot>& documents);
+  // Prepare, then the folder or the documents; the timer covers the whole run.
+  void Run(const std::vector<TSearchDocumentSnapshot>& documents = {});
+  const TSearchSummary& Summary() const { return m_summary; }
+
+  // Matching lines of one file (find mode); the number of matching lines.
+  template <typename Lines>
+  int SearchLines(const std::string& name, const Lines& lines, int count);
+  int SearchFile(const std::string& fileName);
+  int ReplaceInFile(const std::string& fileName);
+
+ private:
+  bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
+  void NoteEngineError();
+  bool MakeWritable(const std::string& fileName);
+  bool WriteBackup(const std::string& fileName, const std::string& original);
+  void Report(const std::string& text);
+
+  TSearchParameters m_params;
+  TSearchMode m_mode;
+  TSearchMatcher m_matcher;
+  TSearchSummary m_summary;
+};
+
+// "%.5g ms" of the elapsed milliseconds.
+std::string ElapsedTimeText(double milliseconds);
+
+// Replace in open documents: each document that is not a result document gets the editor's
+// ReplaceAll over all its lines. Changes the documents in memory only.
+TSearchSummary ReplaceInOpenDocuments(const TSearchParameters& params, ISearchDocuments& documents);
