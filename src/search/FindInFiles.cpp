@@ -8,7 +8,11 @@
 #include <filesystem>
 
 #include "search/FolderWalk.h"
+#include "text/CodePage.h"
 #include "text/FileIO.h"
+
+const char* const UnrepresentableText =
+    "파일에 현재 코드 페이지로 나타낼 수 없는 문자가 있어 바꾸지 않았습니다.";
 
 std::string ElapsedTimeText(double milliseconds) {
   char buffer[64];
@@ -137,7 +141,9 @@ int TFindInFiles::SearchFile(const std::string& fileName) {
 }
 
 bool TFindInFiles::MakeWritable(const std::string& fileName) {
-  if (access(fileName.c_str(), W_OK) == 0) return true;
+  // read-only means the owner's write bit is off, whoever runs the search
+  struct stat st;
+  if (stat(fileName.c_str(), &st) != 0 || (st.st_mode & S_IWUSR)) return true;
   if (!OnAskReadOnly || !OnAskReadOnly(fileName)) return false;
   std::error_code ec;
   std::filesystem::permissions(fileName, std::filesystem::perms::owner_write,
@@ -165,6 +171,81 @@ bool TFindInFiles::WriteBackup(const std::string& fileName, const std::string& o
   }
 }
 
+namespace {
+
+struct RawLine {
+  size_t start, end, breakEnd;  // content [start, end), its line break [end, breakEnd)
+};
+
+// The lines of the file's bytes, split where the line store splits them (CR, LF, CR LF; a
+// final break makes no empty line), in units of one byte or of one UTF-16 code unit.
+std::vector<RawLine> SplitRaw(const std::string& data, TVelTextEncoding enc, size_t& bodyStart) {
+  const bool wide = enc == ateUnicodeLE || enc == ateUnicodeBE;
+  const size_t unit = wide ? 2 : 1;
+  auto startsWith = [&](std::string_view mark) { return std::string_view(data).substr(0, mark.size()) == mark; };
+  bodyStart = enc == ateUnicodeLE && startsWith("\xFF\xFE")   ? 2
+              : enc == ateUnicodeBE && startsWith("\xFE\xFF") ? 2
+              : (enc == ateUTF8 || enc == ateUTF8NoBOM) && startsWith("\xEF\xBB\xBF") ? 3
+                                                                                     : 0;
+  auto at = [&](size_t i) -> unsigned {
+    if (!wide) return static_cast<uint8_t>(data[i]);
+    uint8_t a = data[i], b = data[i + 1];
+    return enc == ateUnicodeLE ? a | b << 8 : b | a << 8;
+  };
+  const size_t end = bodyStart + (data.size() - bodyStart) / unit * unit;
+  std::vector<RawLine> lines;
+  size_t p = bodyStart;
+  while (p < end) {
+    size_t s = p;
+    while (p < end && at(p) != '\r' && at(p) != '\n') p += unit;
+    size_t e = p;
+    if (p < end) p += at(p) == '\r' && p + unit < end && at(p + unit) == '\n' ? 2 * unit : unit;
+    lines.push_back({s, e, p});
+  }
+  return lines;
+}
+
+void AppendEncoded(std::string& out, std::string_view line, TVelTextEncoding enc) {
+  const CodePage& cp = CodePage::Ansi();
+  switch (enc) {
+    case ateUTF8:
+    case ateUTF8NoBOM:
+      out += cp.ToUtf8(line);
+      break;
+    case ateUnicodeLE:
+    case ateUnicodeBE:
+      for (char16_t c : cp.ToWide(line)) {
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        if (enc == ateUnicodeLE) out += {lo, hi};
+        else out += {hi, lo};
+      }
+      break;
+    default:
+      out += line;
+  }
+}
+
+}  // namespace
+
+// The original bytes with only the changed lines re-encoded, so line breaks (mixed ones too),
+// a missing final break, NUL bytes and everything else the user did not ask to change stay.
+bool SpliceChangedLines(const std::string& original, TVelTextEncoding encoding, const TVelEditorStrings& lines,
+                        const std::vector<bool>& changed, std::string& out) {
+  size_t bodyStart = 0;
+  std::vector<RawLine> raw = SplitRaw(original, encoding, bodyStart);
+  if (static_cast<int>(raw.size()) != lines.Count()) return false;
+  out.clear();
+  out.reserve(original.size() + original.size() / 8);
+  out.append(original, 0, bodyStart);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (changed[i]) AppendEncoded(out, lines[static_cast<int>(i)], encoding);
+    else out.append(original, raw[i].start, raw[i].end - raw[i].start);
+    out.append(original, raw[i].end, raw[i].breakEnd - raw[i].end);
+  }
+  out.append(original, raw.empty() ? bodyStart : raw.back().breakEnd, std::string::npos);  // an odd last byte
+  return true;
+}
+
 int TFindInFiles::ReplaceInFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
@@ -175,6 +256,7 @@ int TFindInFiles::ReplaceInFile(const std::string& fileName) {
     original = ReadWholeFile(fileName, &exists);
     if (!exists) return 0;
     lines.SetEncoding(m_params.Encoding);
+    lines.SetConvertNullToSpace(false);  // NUL bytes are the user's data
     lines.LoadFromBuffer(original);
   } catch (const EFileError&) {
     return 0;
@@ -182,6 +264,7 @@ int TFindInFiles::ReplaceInFile(const std::string& fileName) {
   ++m_summary.FilesSearched;
   int sum = 0;
   std::string newText;
+  std::vector<bool> changed(lines.Count());
   for (int i = 0; i < lines.Count(); ++i) {
     // a cancel keeps the lines done so far; the file is still written below
     if (Cancelled()) break;
@@ -189,11 +272,20 @@ int TFindInFiles::ReplaceInFile(const std::string& fileName) {
     if (n < 0) NoteEngineError();
     if (n <= 0) continue;
     lines.SetStrings(i, newText);
+    changed[i] = true;
     sum += n;
   }
-  if (sum == 0 || !MakeWritable(fileName) || !WriteBackup(fileName, original)) return 0;
+  if (sum == 0) return 0;
+  if (lines.HasUnrepresentableChars()) {
+    // writing it back would turn the characters the code page cannot hold into '?'
+    Report(fileName + ": " + UnrepresentableText);
+    return 0;
+  }
+  if (!MakeWritable(fileName) || !WriteBackup(fileName, original)) return 0;
   try {
-    lines.SaveToFile(fileName);
+    std::string data;
+    if (!SpliceChangedLines(original, lines.Encoding(), lines, changed, data)) data = lines.EncodeText();
+    WriteFileSafely(fileName, data);
   } catch (const EFileError& e) {
     Report(e.what());
     return 0;  // not written, so not counted
