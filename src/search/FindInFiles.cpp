@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 
+#include "search/FileWriterPool.h"
 #include "search/FolderWalk.h"
 #include "text/CodePage.h"
 #include "text/FileIO.h"
@@ -49,6 +51,7 @@ bool TFindInFiles::Prepare() {
 }
 
 void TFindInFiles::Report(const std::string& text) {
+  std::lock_guard lock(m_reportLock);  // the writer threads report too
   if (OnError) OnError(text);
 }
 
@@ -72,6 +75,9 @@ void TFindInFiles::Run(const std::vector<TSearchDocumentSnapshot>& documents) {
 
 void TFindInFiles::RunFolder() {
   if (m_params.FindText.empty()) return;
+  std::unique_ptr<TFileWriterPool> writers;
+  if (m_mode == asmReplace) writers = std::make_unique<TFileWriterPool>(4);
+  m_writers = writers.get();
   TFolderWalk walk(m_params.FileMasks, m_params.ExcludeDirs, m_params.IncludeSubDirs);
   walk.Cancel = Cancel;
   walk.OnPass = [this] { ++m_summary.Passes; };
@@ -80,6 +86,12 @@ void TFindInFiles::RunFolder() {
     m_summary.Total += n;
   };
   walk.Walk(m_params.Directory);
+  if (writers) {
+    writers->Wait();
+    m_writers = nullptr;
+    m_summary.FilesWithMatches -= m_failedFiles.exchange(0);
+    m_summary.Total -= m_failedReplacements.exchange(0);
+  }
 }
 
 void TFindInFiles::RunDocuments(const std::vector<TSearchDocumentSnapshot>& documents) {
@@ -124,19 +136,133 @@ int TFindInFiles::SearchLines(const std::string& name, const Lines& lines, int c
 template int TFindInFiles::SearchLines(const std::string&, const TVelEditorStrings&, int);
 template int TFindInFiles::SearchLines(const std::string&, const std::vector<std::string>&, int);
 
+namespace {
+
+// Blocks of at most 255 bytes let the compiler count in byte-wide vector lanes.
+size_t CountLineFeeds(const uint8_t* p, size_t n) {
+  size_t total = 0;
+  while (n > 0) {
+    size_t k = n < 255 ? n : 255;
+    uint8_t block = 0;
+    for (size_t i = 0; i < k; ++i) block += p[i] == '\n';
+    total += block;
+    p += k;
+    n -= k;
+  }
+  return total;
+}
+
+// Counts the lines of a text the way the line store splits it, in steps along the text.
+class TLineCounter {
+ public:
+  TLineCounter(std::string_view text, bool hasCR) : m_text(text), m_hasCR(hasCR) {}
+  // 0-based index of the line that starts at lineStart (a position after the last one asked).
+  int LineAt(size_t lineStart) {
+    m_line += Breaks(m_pos, lineStart);
+    m_pos = lineStart;
+    return m_line;
+  }
+  int TotalLines() {
+    int lines = m_line + Breaks(m_pos, m_text.size());
+    m_pos = m_text.size();
+    m_line = lines;
+    // a final break makes no empty line
+    char last = m_text.empty() ? '\n' : m_text.back();
+    return last == '\n' || last == '\r' ? lines : lines + 1;
+  }
+
+ private:
+  int Breaks(size_t from, size_t to) const {
+    const char* d = m_text.data();
+    int n = 0;
+    if (!m_hasCR) return static_cast<int>(CountLineFeeds(reinterpret_cast<const uint8_t*>(d) + from, to - from));
+    for (size_t i = from; i < to; ++i)
+      if (d[i] == '\n' || (d[i] == '\r' && (i + 1 >= m_text.size() || d[i + 1] != '\n'))) ++n;
+    return n;
+  }
+  std::string_view m_text;
+  bool m_hasCR;
+  size_t m_pos = 0;
+  int m_line = 0;
+};
+
+size_t LineStart(std::string_view text, size_t pos, size_t floor) {
+  while (pos > floor && text[pos - 1] != '\n' && text[pos - 1] != '\r') --pos;
+  return pos;
+}
+
+size_t LineEnd(std::string_view text, size_t pos, bool hasCR) {
+  if (!hasCR) {
+    const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+    return nl ? static_cast<const char*>(nl) - text.data() : text.size();
+  }
+  while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
+  return pos;
+}
+
+size_t AfterBreak(std::string_view text, size_t end) {
+  if (end >= text.size()) return text.size();
+  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+}  // namespace
+
+bool TFindInFiles::IsOwnText(const std::string& data) const {
+  if (m_params.Encoding == ateAnsi) return data.find('\0') == std::string::npos;
+  if (m_params.Encoding != ateUnknown) return false;
+  if (std::memchr(data.data(), 0, data.size())) return false;
+  const auto* d = reinterpret_cast<const uint8_t*>(data.data());
+  uint8_t high = 0;
+  for (size_t i = 0; i < data.size(); ++i) high |= d[i];  // vectorised
+  return !(high & 0x80) || TVelEditorStrings::DetectEncoding(data) == ateAnsi;
+}
+
+int TFindInFiles::SearchText(const std::string& name, const std::string& text) {
+  const bool hasCR = text.find('\r') != std::string::npos;
+  TLineCounter counter(text, hasCR);
+  m_matcher.SetCandidateText(text);
+  std::unique_ptr<TVelSearchResults> group;
+  int matching = 0;
+  size_t pos = 0;
+  while (!Cancelled()) {
+    size_t hit = m_matcher.NextCandidate(text, pos);
+    if (hit == std::string::npos) break;
+    size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
+    std::string_view line(text.data() + start, end - start);
+    int length = 0;
+    int found = m_matcher.FindFirst(line, length);
+    if (found < 0) NoteEngineError();
+    if (found > 0) {
+      if (!group) group = std::make_unique<TVelSearchResults>(name);
+      group->Add({std::string(line), counter.LineAt(start) + 1, found, length});
+      ++matching;
+    }
+    pos = AfterBreak(text, end);
+  }
+  ++m_summary.FilesSearched;
+  if (group) {
+    group->SetFileLineCount(counter.TotalLines());
+    ++m_summary.FilesWithMatches;
+    if (OnResults) OnResults(std::move(group));
+  }
+  return matching;
+}
+
 int TFindInFiles::SearchFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
-  TVelEditorStrings lines;
+  std::string data;
   try {
     bool exists = true;
-    std::string data = ReadWholeFile(fileName, &exists);
+    data = ReadWholeFile(fileName, &exists);
     if (!exists) return 0;
-    lines.SetEncoding(m_params.Encoding);
-    lines.LoadFromBuffer(std::move(data));
   } catch (const EFileError&) {
     return 0;  // unreadable or locked files are skipped without a message
   }
+  if (IsOwnText(data)) return SearchText(fileName, data);
+  TVelEditorStrings lines;
+  lines.SetEncoding(m_params.Encoding);
+  lines.LoadFromBuffer(std::move(data));
   return SearchLines(fileName, lines, lines.Count());
 }
 
@@ -246,27 +372,41 @@ bool SpliceChangedLines(const std::string& original, TVelTextEncoding encoding, 
   return true;
 }
 
-int TFindInFiles::ReplaceInFile(const std::string& fileName) {
-  if (OnFileStarted) OnFileStarted(fileName);
-  if (m_params.FindText.empty()) return 0;
-  std::string original;
-  TVelEditorStrings lines;
-  try {
-    bool exists = true;
-    original = ReadWholeFile(fileName, &exists);
-    if (!exists) return 0;
-    lines.SetEncoding(m_params.Encoding);
-    lines.SetConvertNullToSpace(false);  // NUL bytes are the user's data
-    lines.LoadFromBuffer(original);
-  } catch (const EFileError&) {
-    return 0;
+int TFindInFiles::ReplaceText(const std::string& text, std::string& out) {
+  const bool hasCR = text.find('\r') != std::string::npos;
+  m_matcher.SetCandidateText(text);
+  int sum = 0;
+  size_t pos = 0, copied = 0;
+  std::string newLine;
+  while (!Cancelled()) {
+    size_t hit = m_matcher.NextCandidate(text, pos);
+    if (hit == std::string::npos) break;
+    size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
+    int n = m_matcher.ReplaceAll(std::string_view(text.data() + start, end - start), m_params.ReplaceText, newLine);
+    if (n < 0) NoteEngineError();
+    if (n > 0) {
+      if (sum == 0) out.reserve(text.size() + text.size() / 8);
+      out.append(text, copied, start - copied);
+      out += newLine;
+      copied = end;
+      sum += n;
+    }
+    pos = AfterBreak(text, end);
   }
-  ++m_summary.FilesSearched;
+  if (sum > 0) out.append(text, copied, std::string::npos);
+  return sum;
+}
+
+int TFindInFiles::ReplaceInLineStore(const std::string& fileName, const std::string& original, std::string& out) {
+  TVelEditorStrings lines;
+  lines.SetEncoding(m_params.Encoding);
+  lines.SetConvertNullToSpace(false);  // NUL bytes are the user's data
+  lines.LoadFromBuffer(original);
   int sum = 0;
   std::string newText;
   std::vector<bool> changed(lines.Count());
   for (int i = 0; i < lines.Count(); ++i) {
-    // a cancel keeps the lines done so far; the file is still written below
+    // a cancel keeps the lines done so far; the file is still written
     if (Cancelled()) break;
     int n = m_matcher.ReplaceAll(lines[i], m_params.ReplaceText, newText);
     if (n < 0) NoteEngineError();
@@ -281,17 +421,51 @@ int TFindInFiles::ReplaceInFile(const std::string& fileName) {
     Report(fileName + ": " + UnrepresentableText);
     return 0;
   }
-  if (!MakeWritable(fileName) || !WriteBackup(fileName, original)) return 0;
-  try {
-    std::string data;
-    if (!SpliceChangedLines(original, lines.Encoding(), lines, changed, data)) data = lines.EncodeText();
-    WriteFileSafely(fileName, data);
-  } catch (const EFileError& e) {
-    Report(e.what());
-    return 0;  // not written, so not counted
-  }
-  ++m_summary.FilesWithMatches;
+  if (!SpliceChangedLines(original, lines.Encoding(), lines, changed, out)) out = lines.EncodeText();
   return sum;
+}
+
+int TFindInFiles::ReplaceInFile(const std::string& fileName) {
+  if (OnFileStarted) OnFileStarted(fileName);
+  if (m_params.FindText.empty()) return 0;
+  std::string original;
+  try {
+    bool exists = true;
+    original = ReadWholeFile(fileName, &exists);
+    if (!exists) return 0;
+  } catch (const EFileError&) {
+    return 0;
+  }
+  ++m_summary.FilesSearched;
+  std::string data;
+  int sum = IsOwnText(original) ? ReplaceText(original, data) : ReplaceInLineStore(fileName, original, data);
+  if (sum == 0 || !MakeWritable(fileName)) return 0;
+  ++m_summary.FilesWithMatches;
+  if (m_writers) {
+    m_writers->Post([this, fileName, original = std::move(original), data = std::move(data), sum]() mutable {
+      WriteReplaced(fileName, std::move(original), std::move(data), sum);
+    });
+  } else {
+    WriteReplaced(fileName, std::move(original), std::move(data), sum);
+  }
+  return sum;
+}
+
+// Counted as changed when queued; a failure takes the file back out of the counts.
+void TFindInFiles::WriteReplaced(const std::string& fileName, std::string original, std::string data, int count) {
+  bool written = WriteBackup(fileName, original);
+  if (written) {
+    try {
+      WriteFileSafely(fileName, data);
+    } catch (const EFileError& e) {
+      Report(e.what());
+      written = false;
+    }
+  }
+  if (!written) {
+    ++m_failedFiles;
+    m_failedReplacements += count;
+  }
 }
 
 TSearchSummary ReplaceInOpenDocuments(const TSearchParameters& params, ISearchDocuments& documents) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ class TFindInFiles {
   int ReplaceInFile(const std::string& fileName);
 
  private:
+  // The file's bytes are its text in the code page (no conversion, no NUL to turn into a blank),
+  // so it can be searched as it is, without being split into a line store first.
+  bool IsOwnText(const std::string& data) const;
+  int SearchText(const std::string& name, const std::string& text);
+  int ReplaceText(const std::string& text, std::string& out);
+  int ReplaceInLineStore(const std::string& fileName, const std::string& original, std::string& out);
+  void WriteReplaced(const std::string& fileName, std::string original, std::string data, int count);
   bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
   void NoteEngineError();
   bool MakeWritable(const std::string& fileName);
@@ -62,6 +70,9 @@ class TFindInFiles {
   TSearchMode m_mode;
   TSearchMatcher m_matcher;
   TSearchSummary m_summary;
+  class TFileWriterPool* m_writers = nullptr;  // during a folder replace
+  std::mutex m_reportLock;
+  std::atomic<int> m_failedFiles{0}, m_failedReplacements{0};
 };
 
 // "%.5g ms" of the elapsed milliseconds.

@@ -12,6 +12,7 @@ static constexpr uint32_t MatchLimit = 5'000'000;
 static constexpr uint32_t DepthLimit = 10'000;
 
 struct TSearchMatcher::Regex {
+  pcre2_compile_context* compileContext = nullptr;
   pcre2_code* code = nullptr;
   pcre2_match_data* data = nullptr;
   pcre2_match_context* context = nullptr;
@@ -19,13 +20,64 @@ struct TSearchMatcher::Regex {
     pcre2_match_data_free(data);
     pcre2_match_context_free(context);
     pcre2_code_free(code);
+    pcre2_compile_context_free(compileContext);
   }
 };
+
+// Whether a match of the expression inside a line is still found when the expression runs over
+// the whole file (with ^ and $ at line breaks): constructs that look past the line's ends and
+// can fail there (negative look-arounds, \A \z \Z \G, atomic and possessive parts, verbs, inline
+// options such as (?s)) keep the search line by line.
+static bool SafeOverWholeFile(std::string_view p) {
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    char a = p[i], b = p[i + 1];
+    if (a == '\\') {
+      if (b == 'A' || b == 'z' || b == 'Z' || b == 'G') return false;
+      ++i;  // an escaped character is never special
+      continue;
+    }
+    if (a == '(' && (b == '*' || (b == '?' && (i + 2 >= p.size() || p[i + 2] != ':')))) return false;
+    if ((a == '+' || a == '*' || a == '?' || a == '}') && b == '+') return false;
+  }
+  return true;
+}
+
+static std::unique_ptr<TSearchMatcher::Regex> CompileForBuffer(std::string_view pattern, uint32_t flags) {
+  if (!SafeOverWholeFile(pattern)) return nullptr;
+  auto regex = std::make_unique<TSearchMatcher::Regex>();
+  regex->compileContext = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(regex->compileContext, PCRE2_NEWLINE_ANYCRLF);
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  regex->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                              flags | PCRE2_MULTILINE, &errorCode, &errorOffset, regex->compileContext);
+  if (!regex->code) return nullptr;
+  pcre2_jit_compile(regex->code, PCRE2_JIT_COMPLETE);
+  regex->data = pcre2_match_data_create_from_pattern(regex->code, nullptr);
+  regex->context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(regex->context, MatchLimit);
+  pcre2_set_depth_limit(regex->context, DepthLimit);
+  return regex;
+}
 
 static std::string PcreMessage(int code) {
   PCRE2_UCHAR buffer[256];
   int n = pcre2_get_error_message(code, buffer, sizeof buffer);
   return n < 0 ? "unknown error" : std::string(reinterpret_cast<const char*>(buffer), n);
+}
+
+// The offset of the pattern byte least likely to occur in text and source code, so that the
+// whole-file search can jump between its occurrences with memchr.
+static size_t RarestByte(std::string_view pattern) {
+  static const char* const common = " etaoinsrlcdhupmfgb;()ETAOINSRLCDHUPM,._=\t0123456789yw\"'{}";
+  auto rank = [](uint8_t b) -> size_t {
+    const char* at = std::strchr(common, b);
+    return b != 0 && at ? at - common : 255 - (b >= 0x80 ? 64 : 0);  // unlisted bytes are rare
+  };
+  size_t best = 0;
+  for (size_t i = 1; i < pattern.size(); ++i)
+    if (rank(static_cast<uint8_t>(pattern[i])) > rank(static_cast<uint8_t>(pattern[best]))) best = i;
+  return best;
 }
 
 TSearchMatcher::TSearchMatcher() = default;
@@ -37,10 +89,12 @@ bool TSearchMatcher::Prepare(std::string_view pattern, TVelFindOptions options,
   m_delimiters = delimiters;
   m_error.clear();
   m_regex.reset();
+  m_bufferRegex.reset();
   m_fold = !options.Contains(afoMatchCase);
   m_pattern = std::string(pattern);
   if (!options.Contains(afoRegular)) {
     if (m_fold) CodePage::Ansi().UpperCaseInPlace(m_pattern);
+    m_rareOffset = RarestByte(m_pattern);
     return true;
   }
   auto regex = std::make_unique<Regex>();
@@ -60,6 +114,7 @@ bool TSearchMatcher::Prepare(std::string_view pattern, TVelFindOptions options,
   pcre2_set_match_limit(regex->context, MatchLimit);
   pcre2_set_depth_limit(regex->context, DepthLimit);
   m_regex = std::move(regex);
+  m_bufferRegex = CompileForBuffer(pattern, flags);
   return true;
 }
 
@@ -159,4 +214,37 @@ int TSearchMatcher::ReplaceAll(std::string_view line, std::string_view replaceme
   result.append(line.substr(copied));
   out = std::move(result);
   return rc;
+}
+
+void TSearchMatcher::SetCandidateText(std::string_view text) {
+  if (m_regex || !m_fold) {
+    m_candidateText = text;
+    return;
+  }
+  m_foldedText.assign(text);
+  CodePage::Ansi().UpperCaseInPlace(m_foldedText);
+  m_candidateText = m_foldedText;
+}
+
+size_t TSearchMatcher::NextCandidate(std::string_view text, size_t from) {
+  if (m_pattern.empty() || from >= text.size()) return std::string_view::npos;
+  if (!m_regex) {
+    std::string_view t = m_fold ? m_candidateText : text;  // SetCandidateText folded it
+    const size_t k = m_rareOffset, n = m_pattern.size();
+    const char rare = m_pattern[k];
+    for (size_t at = from + k; at < t.size();) {
+      const void* hit = std::memchr(t.data() + at, rare, t.size() - at);
+      if (!hit) break;
+      size_t start = static_cast<const char*>(hit) - t.data() - k;
+      if (start + n <= t.size() && std::memcmp(t.data() + start, m_pattern.data(), n) == 0) return start;
+      at = start + k + 1;
+    }
+    return std::string_view::npos;
+  }
+  if (!m_bufferRegex) return from;  // every line is a candidate
+  int rc = pcre2_match(m_bufferRegex->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, 0,
+                       m_bufferRegex->data, m_bufferRegex->context);
+  if (rc == PCRE2_ERROR_NOMATCH) return std::string_view::npos;
+  if (rc < 0) return from;  // let the line search meet (and report) the error
+  return pcre2_get_ovector_pointer(m_bufferRegex->data)[0];
 }

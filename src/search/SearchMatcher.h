@@ -41,8 +41,18 @@ class TSearchMatcher {
   // Every match replaced literally; the count (0: out is untouched), -1 after an engine error.
   int ReplaceAll(std::string_view line, std::string_view replacement, std::string& out);
 
+  // Whole-file search: where the next line that may hold a match begins its candidate, at or
+  // after byte `from` of the file's text (npos: no further line can match). Never skips a line
+  // that FindFirst would match; the caller checks each candidate's line with FindFirst. The
+  // text is the file's own bytes in the code page.
+  size_t NextCandidate(std::string_view text, size_t from);
+  // Case-insensitive plain search looks for candidates in an upper-cased copy of the text.
+  void SetCandidateText(std::string_view text);
+
+ public:
+  struct Regex;  // compiled expression with its match data
+
  private:
-  struct Regex;
   // Calls found(pos0, len) for each accepted match until it returns false; -1 after an error.
   template <typename F>
   int Scan(std::string_view line, F&& found);
@@ -55,5 +65,9 @@ class TSearchMatcher {
   bool m_fold = false;
   std::string m_folded;
   std::unique_ptr<Regex> m_regex;
+  std::unique_ptr<Regex> m_bufferRegex;  // the expression over a whole file, when that is safe
+  size_t m_rareOffset = 0;  // the pattern byte that candidates are looked for by
+  std::string m_foldedText;
+  std::string_view m_candidateText;
   std::string m_error;
 };
