@@ -94,7 +94,7 @@ void TfrmFindProgress::Poll() {
   if (batch.Finished) {
     m_timer->stop();
     m_worker.Wait();
-    m_cancelled = m_cancelled || m_worker.Summary().Cancelled;
+    m_cancelled = m_worker.Summary().Cancelled;  // a cancel after the last file changes nothing
     done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
   }
 }
