@@ -5,8 +5,8 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
-tool=$build/bench/findinfiles_tool
-[ -x "$tool" ] || { echo "build the target findinfiles_tool first ($tool)" >&2; exit 1; }
+tool=$build/bench/FindInFilesTool
+[ -x "$tool" ] || { echo "build the target FindInFilesTool first ($tool)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/qe-fif-vs-grep-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -12,6 +12,7 @@ PACKAGES=(
   universal-ctags unicode-data
   fonts-nanum fonts-noto-cjk
   python3 python3-pyftpdlib microsocks
+  source-highlight python3-pygments
   xvfb xauth xdotool imagemagick
 )
 

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text/Utf8.h"
+
 namespace {
 
 // Bytes a code page does not define decode to plane-15 private use so they encode back.
@@ -207,32 +209,26 @@ std::u16string CodePage::ToWide(std::string_view text) const {
 }
 
 namespace {
-// Encodes one character; returns false when the page cannot hold it.
-inline bool EncodeChar(const CodePage::Tables& t, bool doubleByte, char32_t u, std::string& out) {
+// Writes one character in the page's bytes (or '?', noting the loss); returns the new end.
+inline char* PutChar(const CodePage::Tables& t, bool doubleByte, char32_t u, char* o, bool* lossy) {
   if (u < 0x10000) {
     const uint16_t code = t.encodeBmp[u];
-    if (code == NoMapping && u != 0) return false;
-    if (code < 0x100) {
-      out += static_cast<char>(code);
-    } else {
-      out += static_cast<char>(code >> 8);
-      out += static_cast<char>(code & 0xFF);
+    if (code != NoMapping || u == 0) {
+      if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
+      *o++ = static_cast<char>(code & 0xFF);
+      return o;
     }
-    return true;
-  }
-  if (u >= PrivateBase && u < PrivateBase + 0x10000) {
+  } else if (u >= PrivateBase && u < PrivateBase + 0x10000) {
     const uint32_t code = u - PrivateBase;
-    if (code < 0x100) {
-      out += static_cast<char>(code);
-      return true;
-    }
-    if (doubleByte) {
-      out += static_cast<char>(code >> 8);
-      out += static_cast<char>(code & 0xFF);
-      return true;
+    if (code < 0x100 || doubleByte) {
+      if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
+      *o++ = static_cast<char>(code & 0xFF);
+      return o;
     }
   }
-  return false;
+  *o++ = '?';
+  if (lossy) *lossy = true;
+  return o;
 }
 }  // namespace
 
@@ -250,10 +246,8 @@ void CodePage::AppendFromWide(std::u16string_view text, std::string& out, bool* 
       u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    if (!EncodeChar(t, m_doubleByte, u, out)) {
-      out += '?';
-      if (lossy) *lossy = true;
-    }
+    char buf[4];
+    out.append(buf, PutChar(t, m_doubleByte, u, buf, lossy));
   }
 }
 
@@ -263,37 +257,11 @@ std::string CodePage::FromWide(std::u16string_view text, bool* lossy) const {
   return out;
 }
 
-namespace {
-// Strict UTF-8 decoding of one sequence at data[i]; advances i. Bad input gives U+FFFD and
-// consumes one byte, so a truncated sequence never reads past the end.
-inline char32_t DecodeUtf8(const unsigned char* data, size_t n, size_t& i) {
-  const unsigned char b = data[i];
-  int len;
-  char32_t c;
-  if (b < 0x80) { ++i; return b; }
-  if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
-  else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
-  else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
-  else { ++i; return 0xFFFD; }
-  if (i + len > n) { ++i; return 0xFFFD; }
-  for (int k = 1; k < len; ++k) {
-    const unsigned char cb = data[i + k];
-    if ((cb & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF))) { ++i; return 0xFFFD; }
-  i += len;
-  return c;
-}
-}  // namespace
-
-std::string CodePage::FromUtf8(std::string_view utf8, bool* lossy) const {
+size_t CodePage::FromUtf8(std::string_view utf8, char* out, bool* lossy) const {
   const Tables& t = *m_tables;
   const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
   const size_t n = utf8.size();
-  std::string out;
-  out.resize(n);  // never longer than the UTF-8 form, except for 1-byte fallbacks of 2..4 bytes
-  char* o = out.data();
+  char* o = out;
   size_t i = 0;
   while (i < n) {
     const unsigned char b = data[i];
@@ -302,27 +270,38 @@ std::string CodePage::FromUtf8(std::string_view utf8, bool* lossy) const {
       ++i;
       continue;
     }
-    const char32_t u = DecodeUtf8(data, n, i);
-    std::string tmp;
-    if (u < 0x10000) {
-      const uint16_t code = t.encodeBmp[u];
-      if (code != NoMapping) {
-        if (code < 0x100) {
-          *o++ = static_cast<char>(code);
-        } else {
-          *o++ = static_cast<char>(code >> 8);
-          *o++ = static_cast<char>(code & 0xFF);
-        }
-        continue;
-      }
-    } else if (EncodeChar(t, m_doubleByte, u, tmp)) {
-      for (char c : tmp) *o++ = c;
+    const char32_t u = DecodeUtf8Char(data, n, i);
+    o = PutChar(t, m_doubleByte, u, o, lossy);
+  }
+  return static_cast<size_t>(o - out);
+}
+
+size_t CodePage::FromUtf16Bytes(const char* bytes, size_t units, bool bigEndian, char* out, bool* lossy) const {
+  const Tables& t = *m_tables;
+  const auto* d = reinterpret_cast<const unsigned char*>(bytes);
+  const int hi = bigEndian ? 0 : 1, lo = bigEndian ? 1 : 0;
+  char* o = out;
+  for (size_t i = 0; i < units; ++i) {
+    char32_t u = static_cast<char32_t>(d[2 * i + hi] << 8 | d[2 * i + lo]);
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
       continue;
     }
-    *o++ = '?';
-    if (lossy) *lossy = true;
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
+      const char32_t low = static_cast<char32_t>(d[2 * i + 2 + hi] << 8 | d[2 * i + 2 + lo]);
+      if (low >= 0xDC00 && low < 0xE000) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    o = PutChar(t, m_doubleByte, u, o, lossy);
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  return static_cast<size_t>(o - out);
+}
+
+std::string CodePage::FromUtf8(std::string_view utf8, bool* lossy) const {
+  std::string out(utf8.size(), '\0');
+  out.resize(FromUtf8(utf8, out.data(), lossy));
   return out;
 }
 

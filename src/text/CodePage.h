@@ -38,6 +38,9 @@ class CodePage {
   void AppendFromWide(std::u16string_view text, std::string& out, bool* lossy = nullptr) const;
   // Straight from UTF-8 to this code page (strict decoding, U+FFFD for bad sequences).
   std::string FromUtf8(std::string_view utf8, bool* lossy = nullptr) const;
+  // Raw forms for whole files: out must hold as many bytes as the input has; returns the length.
+  size_t FromUtf8(std::string_view utf8, char* out, bool* lossy) const;
+  size_t FromUtf16Bytes(const char* bytes, size_t units, bool bigEndian, char* out, bool* lossy) const;
   std::string ToUtf8(std::string_view text) const;
 
   // Case mapping per character that keeps byte length and never touches a trail byte alone.

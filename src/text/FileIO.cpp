@@ -60,7 +60,7 @@ void WriteInPlace(const std::string& fileName, std::string_view data) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& fileName, bool* exists) {
+TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
   if (exists) *exists = true;
   Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) {
@@ -73,30 +73,31 @@ std::string ReadWholeFile(const std::string& fileName, bool* exists) {
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, Reason(errno));
   if (S_ISDIR(st.st_mode)) throw EFileError(fileName, Reason(EISDIR));
-  std::string data;
-  size_t size = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-  data.resize(size > 0 ? size : 65536);
-  size_t got = 0;
+  // The size is a hint: a file may grow while it is read, and pipes have none.
+  size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  TFileBytes bytes;
+  bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
-    if (got == data.size()) data.resize(data.size() * 2);
-    const ssize_t r = ::read(fd.Get(), data.data() + got, data.size() - got);
+    if (bytes.Size == capacity) {
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(bigger.get(), bytes.Data.get(), bytes.Size);
+      bytes.Data = std::move(bigger);
+      capacity *= 2;
+    }
+    const ssize_t r = ::read(fd.Get(), bytes.Data.get() + bytes.Size, capacity - bytes.Size);
     if (r < 0) {
       if (errno == EINTR) continue;
       throw EFileError(fileName, Reason(errno));
     }
     if (r == 0) break;
-    got += static_cast<size_t>(r);
-    // A regular file read to its known size is done without the extra probing read.
-    if (size > 0 && got == size) {
-      char probe;
-      const ssize_t more = ::read(fd.Get(), &probe, 1);
-      if (more <= 0) break;
-      data.resize(data.size() * 2);
-      data[got++] = probe;
-    }
+    bytes.Size += static_cast<size_t>(r);
   }
-  data.resize(got);
-  return data;
+  return bytes;
+}
+
+std::string ReadWholeFile(const std::string& fileName, bool* exists) {
+  const TFileBytes bytes = ReadFileBytes(fileName, exists);
+  return std::string(bytes.View());
 }
 
 bool FileExists(const std::string& fileName) {

@@ -18,6 +18,16 @@ class EFileError : public std::runtime_error {
   std::string m_reason;
 };
 
+#include <memory>
+
+// The bytes of a whole file, in a buffer that was never zero-filled (large files load faster).
+struct TFileBytes {
+  std::unique_ptr<char[]> Data;
+  size_t Size = 0;
+  std::string_view View() const { return {Data.get(), Size}; }
+};
+TFileBytes ReadFileBytes(const std::string& fileName, bool* exists = nullptr);
+
 // Reads the whole file; throws EFileError. Sets *exists to false (and returns "") for a missing
 // file when exists is given, otherwise a missing file throws too.
 std::string ReadWholeFile(const std::string& fileName, bool* exists = nullptr);

@@ -12,6 +12,7 @@
 
 #include "text/CodePage.h"
 #include "text/FileIO.h"
+#include "text/Utf8.h"
 #include "text/VelStrUtils.h"
 
 namespace {
@@ -71,21 +72,9 @@ bool IsValidUtf8WithHighByte(std::string_view data) {
     const unsigned char b = d[i];
     if (b < 0x80) { ++i; continue; }
     high = true;
-    int len;
-    uint32_t c;
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
-    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
-    else return false;
-    if (i + static_cast<size_t>(len) > n) return false;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cb = d[i + static_cast<size_t>(k)];
-      if ((cb & 0xC0) != 0x80) return false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
-      return false;
-    i += static_cast<size_t>(len);
+    const size_t start = i;
+    DecodeUtf8Char(d, n, i);
+    if (i - start == 1) return false;  // a byte above 0x7F alone is never valid UTF-8
   }
   return high;
 }
@@ -102,16 +91,43 @@ TVelEditorStrings::~TVelEditorStrings() = default;
 bool TVelEditorStrings::DetectUtf8WithoutMark() { return g_detectUtf8WithoutMark; }
 void TVelEditorStrings::SetDetectUtf8WithoutMark(bool value) { g_detectUtf8WithoutMark = value; }
 
-TVelEditorStrings::Line TVelEditorStrings::MakeLine(std::string_view text) {
-  Line line;
-  if (!text.empty()) {
-    line.owned = std::make_unique_for_overwrite<char[]>(text.size());
-    std::memcpy(line.owned.get(), text.data(), text.size());
-    line.data = line.owned.get();
+TVelEditorStrings::Line::Line(std::string_view text) { Assign(text); }
+
+TVelEditorStrings::Line& TVelEditorStrings::Line::operator=(Line&& o) noexcept {
+  if (this != &o) {
+    Free();
+    m_data = o.m_data;
+    m_length = o.m_length;
+    attr = o.attr;
+    o.m_data = nullptr;
+    o.m_length = 0;
   }
-  line.length = static_cast<uint32_t>(text.size());
-  return line;
+  return *this;
 }
+
+void TVelEditorStrings::Line::Free() {
+  // Owned bytes came from make_unique_for_overwrite<char[]> in Assign.
+  if (m_length & OwnedBit) std::unique_ptr<char[]>(const_cast<char*>(m_data)).reset();
+  m_data = nullptr;
+  m_length = 0;
+}
+
+void TVelEditorStrings::Line::Assign(std::string_view text) {
+  if ((m_length & OwnedBit) && text.size() <= Length()) {
+    // Shrinking or same-length edits reuse the line's own storage.
+    std::memmove(const_cast<char*>(m_data), text.data(), text.size());
+    m_length = static_cast<uint32_t>(text.size()) | OwnedBit;
+    return;
+  }
+  Free();
+  if (text.empty()) return;
+  auto bytes = std::make_unique_for_overwrite<char[]>(text.size());
+  std::memcpy(bytes.get(), text.data(), text.size());
+  m_data = bytes.release();
+  m_length = static_cast<uint32_t>(text.size()) | OwnedBit;
+}
+
+static_assert(sizeof(TVelLineAttribute) == 4);
 
 void TVelEditorStrings::Changed() {
   if (m_updateCount > 0) {
@@ -133,24 +149,12 @@ void TVelEditorStrings::EndUpdate() {
 
 std::string_view TVelEditorStrings::Strings(int index) const {
   if (index < 0 || index >= Count()) return {};
-  const Line& l = m_lines[static_cast<size_t>(index)];
-  return {l.data, l.length};
+  return m_lines[static_cast<size_t>(index)].Text();
 }
 
 void TVelEditorStrings::SetStrings(int index, std::string_view text) {
   if (index < 0 || index >= Count()) return;
-  Line& l = m_lines[static_cast<size_t>(index)];
-  if (text.size() <= l.length && l.owned) {
-    // Shrinking or same-length edits reuse the line's own storage.
-    std::memmove(l.owned.get(), text.data(), text.size());
-    l.length = static_cast<uint32_t>(text.size());
-  } else {
-    Line fresh = MakeLine(text);
-    l.owned = std::move(fresh.owned);
-    l.data = fresh.data;
-    l.length = fresh.length;
-  }
-  if (l.length == 0) l.data = nullptr;
+  m_lines[static_cast<size_t>(index)].Assign(text);
   Changed();
 }
 
@@ -161,7 +165,7 @@ int TVelEditorStrings::Add(std::string_view text) {
 
 void TVelEditorStrings::Insert(int index, std::string_view text) {
   if (index < 0 || index > Count()) return;
-  m_lines.insert(m_lines.begin() + index, MakeLine(text));
+  m_lines.insert(m_lines.begin() + index, Line(text));
   if (OnInsertLine) OnInsertLine(index);
   Changed();
 }
@@ -170,7 +174,7 @@ void TVelEditorStrings::InsertLines(int index, const std::vector<std::string>& l
   if (index < 0 || index > Count() || lines.empty()) return;
   std::vector<Line> fresh;
   fresh.reserve(lines.size());
-  for (const auto& s : lines) fresh.push_back(MakeLine(s));
+  for (const auto& s : lines) fresh.emplace_back(s);
   m_lines.insert(m_lines.begin() + index, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
   if (OnInsertLine)
     for (size_t k = 0; k < lines.size(); ++k) OnInsertLine(index + static_cast<int>(k));
@@ -309,10 +313,7 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
       if (m_convertNullToSpace) *p = ' ';
       ++p;
     }
-    Line line;
-    line.data = p > lineStart ? lineStart : nullptr;
-    line.length = static_cast<uint32_t>(p - lineStart);
-    m_lines.push_back(std::move(line));
+    m_lines.emplace_back(lineStart, static_cast<uint32_t>(p - lineStart));
     if (p == end) break;
     if (*p == '\r') {
       const bool lfFollows = p + 1 < end && p[1] == '\n';
@@ -328,70 +329,80 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
   }
 }
 
-void TVelEditorStrings::SetTextBuffer(std::string data) {
+void TVelEditorStrings::TakeBuffer(std::unique_ptr<char[]> data, size_t length) {
   BeginUpdate();
   m_lineBreakStyle = albDos;
   Clear();
-  auto holder = std::make_unique<std::string>(std::move(data));
-  SplitBuffer(holder->data(), holder->size());
-  m_buffers.push_back(std::move(holder));
+  SplitBuffer(data.get(), length);
+  m_buffers.push_back(std::move(data));
   if (OnInsertLine)
     for (int i = 0; i < Count(); ++i) OnInsertLine(i);
   m_changedInUpdate = true;
   EndUpdate();
 }
 
-void TVelEditorStrings::DecodeAndSplit(std::string data) {
+void TVelEditorStrings::SetTextBuffer(std::string_view data) {
+  auto copy = std::make_unique_for_overwrite<char[]>(data.size() + 1);
+  std::memcpy(copy.get(), data.data(), data.size());
+  TakeBuffer(std::move(copy), data.size());
+}
+
+void TVelEditorStrings::DecodeAndSplit(std::string_view data) {
   const CodePage& cp = CodePage::Ansi();
   m_lossy = false;
+  // Decoded text is never longer than its Unicode form, so one buffer of that size holds it.
+  auto out = std::make_unique_for_overwrite<char[]>(data.size() + 1);
+  size_t length = 0;
   switch (m_encoding) {
     case ateUnicodeLE:
     case ateUnicodeBE: {
+      const bool le = m_encoding == ateUnicodeLE;
       // A forced encoding skips the mark only when it is there.
-      const size_t skip = StartsWith(data, m_encoding == ateUnicodeLE ? MarkLE : MarkBE) ? 2 : 0;
-      const size_t units = (data.size() - skip) / 2;
-      std::u16string wide(units, u'\0');
-      std::memcpy(wide.data(), data.data() + skip, units * 2);
-      std::string().swap(data);
-      if (m_encoding == ateUnicodeBE) SwapByteOrder(wide.data(), wide.size());
-      std::string ansi;
-      cp.AppendFromWide(wide, ansi, &m_lossy);
-      std::u16string().swap(wide);
-      SetTextBuffer(std::move(ansi));
+      const size_t skip = StartsWith(data, le ? MarkLE : MarkBE) ? 2 : 0;
+      length = cp.FromUtf16Bytes(data.data() + skip, (data.size() - skip) / 2, !le, out.get(), &m_lossy);
       break;
     }
     case ateUTF8:
     case ateUTF8NoBOM: {
       const size_t skip = StartsWith(data, MarkUtf8) ? 3 : 0;
-      std::string ansi = cp.FromUtf8(std::string_view(data).substr(skip), &m_lossy);
-      std::string().swap(data);
-      SetTextBuffer(std::move(ansi));
+      length = cp.FromUtf8(data.substr(skip), out.get(), &m_lossy);
       break;
     }
     default:
-      SetTextBuffer(std::move(data));
+      std::memcpy(out.get(), data.data(), data.size());
+      length = data.size();
       break;
   }
+  TakeBuffer(std::move(out), length);
 }
 
-void TVelEditorStrings::LoadFromBuffer(std::string data) {
+void TVelEditorStrings::LoadFromBuffer(std::string_view data) {
   BeginUpdate();
   if (m_encoding == ateUnknown) m_encoding = DetectEncoding(data);
-  DecodeAndSplit(std::move(data));
+  DecodeAndSplit(data);
   EndUpdate();
 }
 
 void TVelEditorStrings::LoadFromStream(std::istream& stream) {
   std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   if (stream.bad()) throw EFileError("", "read error");
-  LoadFromBuffer(std::move(data));
+  LoadFromBuffer(data);
 }
 
 void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
   bool exists = true;
-  std::string data = ReadWholeFile(fileName, &exists);
+  TFileBytes bytes = ReadFileBytes(fileName, &exists);
   if (!exists) return;
-  LoadFromBuffer(std::move(data));
+  BeginUpdate();
+  if (m_encoding == ateUnknown) m_encoding = DetectEncoding(bytes.View());
+  if (m_encoding == ateAnsi) {
+    // ANSI lines point straight into the bytes read: no second copy of a large file.
+    m_lossy = false;
+    TakeBuffer(std::move(bytes.Data), bytes.Size);
+  } else {
+    DecodeAndSplit(bytes.View());
+  }
+  EndUpdate();
 }
 
 std::string TVelEditorStrings::GetTextStr() const {
@@ -399,16 +410,16 @@ std::string TVelEditorStrings::GetTextStr() const {
   size_t total = 0;
   const int n = Count();
   for (int i = 0; i < n; ++i) {
-    total += m_lines[static_cast<size_t>(i)].length;
+    total += m_lines[static_cast<size_t>(i)].Length();
     if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) total += brk.size();
   }
   std::string out;
   out.resize(total);
   char* o = out.data();
   for (int i = 0; i < n; ++i) {
-    const Line& l = m_lines[static_cast<size_t>(i)];
-    if (l.length) std::memcpy(o, l.data, l.length);
-    o += l.length;
+    const std::string_view l = m_lines[static_cast<size_t>(i)].Text();
+    if (!l.empty()) std::memcpy(o, l.data(), l.size());
+    o += l.size();
     if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) {
       std::memcpy(o, brk.data(), brk.size());
       o += brk.size();

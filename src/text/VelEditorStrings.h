@@ -98,9 +98,8 @@ class TVelEditorStrings {
   static TVelTextEncoding DetectEncoding(std::string_view data);
   static TVelTextEncoding DetectEncoding(std::istream& stream);
   // Replaces the whole content by the lines of the buffer (taken over, not copied).
-  void SetTextBuffer(std::string data);
-  void SetTextBuffer(const char* data, size_t length) { SetTextBuffer(std::string(data, length)); }
-  void LoadFromBuffer(std::string data);  // decodes by Encoding (detected when unknown)
+  void SetTextBuffer(std::string_view data);
+  void LoadFromBuffer(std::string_view data);  // decodes by Encoding (detected when unknown)
   void LoadFromStream(std::istream& stream);
   // A missing file loads nothing and raises nothing; other errors raise EFileError.
   void LoadFromFile(const std::string& fileName);
@@ -122,19 +121,36 @@ class TVelEditorStrings {
 
  private:
   // An unchanged loaded line points into a loaded buffer; an edited one owns its bytes.
-  struct Line {
-    std::unique_ptr<char[]> owned;
-    const char* data = nullptr;
-    uint32_t length = 0;
+  // Sixteen bytes a line keeps a two-million-line file's index small.
+  class Line {
+   public:
+    Line() = default;
+    explicit Line(std::string_view text);
+    Line(const char* data, uint32_t length) : m_data(data), m_length(length) {}
+    Line(Line&& o) noexcept : m_data(o.m_data), m_length(o.m_length), attr(o.attr) { o.m_data = nullptr; o.m_length = 0; }
+    Line& operator=(Line&& o) noexcept;
+    ~Line() { Free(); }
+    std::string_view Text() const { return {m_data, m_length & LengthMask}; }
+    uint32_t Length() const { return m_length & LengthMask; }
+    void Assign(std::string_view text);
+
+   private:
+    static constexpr uint32_t OwnedBit = 0x80000000u;
+    static constexpr uint32_t LengthMask = 0x7FFFFFFFu;
+    void Free();
+    const char* m_data = nullptr;
+    uint32_t m_length = 0;
+
+   public:
     TVelLineAttribute attr;
   };
-  static Line MakeLine(std::string_view text);
   void Changed();
   void SplitBuffer(char* data, size_t length);
-  void DecodeAndSplit(std::string data);
+  void DecodeAndSplit(std::string_view data);
+  void TakeBuffer(std::unique_ptr<char[]> data, size_t length);
 
   std::vector<Line> m_lines;
-  std::vector<std::unique_ptr<std::string>> m_buffers;
+  std::vector<std::unique_ptr<char[]>> m_buffers;
   int m_updateCount = 0;
   bool m_changedInUpdate = false;
   TVelTextEncoding m_encoding = ateUnknown;

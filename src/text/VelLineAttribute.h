@@ -15,7 +15,7 @@ enum TVelLineFlag : uint8_t {
 };
 
 struct TVelLineAttribute {
-  int32_t BookmarkNo = -2;  // -2 none, -1 unnumbered, 0..9 numbered
+  int8_t BookmarkNo = -2;  // -2 none, -1 unnumbered, 0..9 numbered (kept small: one per line)
   uint8_t Flags = 0;
   uint8_t BlockCommentDepth = 0;
   uint8_t DiffMark = 0;  // 0 none, 1 added, 2 deleted, 3 changed

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "text/CodePage.h"
+#include "text/Utf8.h"
 
 namespace {
 TCharSet MakeDefaultWordDelimiters() {
@@ -434,22 +435,8 @@ std::u16string Utf8ToWide(std::string_view bytes) {
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    const unsigned char b = d[i];
-    if (b < 0x80) { out += b; ++i; continue; }
-    int len;
-    uint32_t c;
-    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; }
-    else if (b >= 0xE0 && b <= 0xEF) { len = 3; c = b & 0x0F; }
-    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; }
-    else { out += u'\xFFFD'; ++i; continue; }
-    bool ok = i + static_cast<size_t>(len) <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      if ((d[i + static_cast<size_t>(k)] & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (d[i + static_cast<size_t>(k)] & 0x3F);
-    }
-    if (ok && ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))) ok = false;
-    if (!ok) { out += u'\xFFFD'; ++i; continue; }
-    i += static_cast<size_t>(len);
+    if (d[i] < 0x80) { out += d[i]; ++i; continue; }
+    const char32_t c = DecodeUtf8Char(d, n, i);
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {

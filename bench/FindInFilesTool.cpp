@@ -1,6 +1,6 @@
 // Runs one find or replace in files from the command line, for the side-by-side comparison with
 // grep and sed (findinfiles_vs_grep.sh):
-//   findinfiles_tool find|regex|replace FOLDER MASKS TEXT [REPLACEMENT]
+//   FindInFilesTool find|regex|replace FOLDER MASKS TEXT [REPLACEMENT]
 #include <cstdio>
 #include <cstring>
 #include <string>

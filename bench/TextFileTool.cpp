@@ -1,0 +1,31 @@
+// Loads (and optionally saves) one file through the line store and prints the time taken,
+// so the side-by-side script can set it against standard tools on the same file.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "text/CodePage.h"
+#include "text/VelEditorStrings.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s load FILE | save FILE OUT\n", argv[0]);
+    return 2;
+  }
+  const std::string mode = argv[1];
+  CodePage::Ansi();  // tables are built once per process, outside the measured work
+  TVelEditorStrings store;
+  const auto t0 = std::chrono::steady_clock::now();
+  store.LoadFromFile(argv[2]);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (mode == "save" && argc > 3) store.SaveToFile(argv[3]);
+  const auto t2 = std::chrono::steady_clock::now();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("lines %d load_ms %.1f save_ms %.1f maxrss_kb %ld\n", store.Count(),
+              std::chrono::duration<double, std::milli>(t1 - t0).count(),
+              std::chrono::duration<double, std::milli>(t2 - t1).count(), ru.ru_maxrss);
+  return 0;
+}

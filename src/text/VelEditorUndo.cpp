@@ -1,0 +1,156 @@
+// Editor model: recording changes and replaying them (undo and redo).
+#include <algorithm>
+
+#include "text/VelEditor.h"
+#include "text/VelEditorHelpers.h"
+
+using namespace veledit;
+
+namespace {
+struct ReplayGuard {
+  bool& flag;
+  explicit ReplayGuard(bool& f) : flag(f) { flag = true; }
+  ~ReplayGuard() { flag = false; }
+};
+}  // namespace
+
+void TVelEditor::AddUndo(TVelUndoKind kind, TVelPoint caretBefore, TVelPoint caretAfter, TVelPoint rangeStart,
+                         TVelPoint rangeEnd, std::string text, bool linked, bool reselect, TVelBlockMode blockMode) {
+  // Redo records describe a text that a new edit has just changed: replaying them would
+  // put text at stale positions.
+  if (m_replaying) return;
+  m_redoList.Clear();
+  m_undoList.Add(kind, blockMode, caretBefore, caretAfter, rangeStart, rangeEnd, std::move(text), linked, reselect);
+}
+
+void TVelEditor::LinkRecordsSince(int count) {
+  for (int i = count + 1; i < m_undoList.Count(); ++i) m_undoList.Items(i)->Linked = true;
+}
+
+void TVelEditor::RecordLinesReplaced(int first, const std::vector<std::string>& oldLines,
+                                     const std::vector<std::string>& newLines, TVelPoint caretBefore,
+                                     TVelPoint caretAfter, bool linked) {
+  if (oldLines.empty() || newLines.empty()) return;
+  std::string_view brk = m_lines->LineBreakText();
+  auto join = [&](const std::vector<std::string>& lines) {
+    size_t total = 0;
+    for (const std::string& l : lines) total += l.size() + brk.size();
+    std::string out;
+    out.reserve(total);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) out += brk;
+      out += lines[i];
+    }
+    return out;
+  };
+  auto width = [&](const std::string& line) { return GetExpandedPosInStr(line, static_cast<int>(line.size())); };
+  int oldLast = first + static_cast<int>(oldLines.size()) - 1;
+  int newLast = first + static_cast<int>(newLines.size()) - 1;
+  AddUndo(aukDelete, caretBefore, caretBefore, {0, first}, {width(oldLines.back()), oldLast}, join(oldLines), linked);
+  AddUndo(aukInsert, caretBefore, caretAfter, {0, first}, {width(newLines.back()), newLast}, join(newLines), true);
+}
+
+void TVelEditor::ReplaceLinesRecorded(int first, int last, const std::vector<std::string>& newLines,
+                                      TVelPoint caretBefore, TVelPoint caretAfter, bool linked) {
+  if (first < 0 || last < first || last >= LineCount() || newLines.empty()) return;
+  UpdateGuard guard(*this);
+  std::vector<std::string> oldLines = CopyLines(first, last);
+  int oldCount = last - first + 1;
+  int newCount = static_cast<int>(newLines.size());
+  int common = std::min(oldCount, newCount);
+  for (int i = 0; i < common; ++i) SetLineRaw(first + i, newLines[static_cast<size_t>(i)]);
+  if (newCount > oldCount) {
+    m_lines->InsertLines(first + oldCount, std::vector<std::string>(newLines.begin() + oldCount, newLines.end()));
+    for (int i = first + oldCount; i < first + newCount; ++i) m_lines->SetModified(i, true);
+  } else if (newCount < oldCount) {
+    m_lines->DeleteLines(first + newCount, oldCount - newCount);
+  }
+  RecordLinesReplaced(first, oldLines, newLines, caretBefore, caretAfter, linked);
+  PutCaret(caretAfter);
+}
+
+// --- replay ---
+
+void TVelEditor::ReplaySelect(TVelPoint a, TVelPoint b) {
+  SetSelStart(a);
+  SetSelEnd(b);
+}
+
+void TVelEditor::ReplayCaret(TVelPoint p) {
+  PutCaretY(p.Line);
+  PutCaretX(p.Col);
+}
+
+void TVelEditor::Undo() {
+  if (m_undoList.Empty()) return;
+  {
+    UpdateGuard guard(*this);
+    ReplayGuard replay(m_replaying);
+    bool linked = false;
+    do {
+      const TVelUndoItem& item = *m_undoList.Last();
+      m_redoList.Push(item);
+      TVelBlockMode saved = m_blockMode;
+      SetBlockMode(item.BlockMode);
+      switch (item.Kind) {
+        case aukInsert:
+          ReplaySelect(item.RangeStart, item.RangeEnd);
+          DeleteSelection();
+          ReplayCaret(item.CaretBefore);
+          break;
+        case aukDelete:
+          SetSelStart(m_caret);
+          ReplayCaret(item.RangeStart);
+          InsertText(item.Text, false);
+          if (item.Reselect) ReplaySelect(item.RangeStart, item.RangeEnd);
+          ReplayCaret(item.CaretBefore);
+          break;
+        case aukSelect:
+          ReplaySelect(item.RangeStart, item.RangeEnd);
+          ReplayCaret(item.CaretBefore);
+          break;
+      }
+      SetBlockMode(saved);
+      linked = item.Linked;
+      m_undoList.DeleteLast();
+    } while (linked && !m_undoList.Empty());
+    ClearFixup();
+  }
+  FireChanged();
+}
+
+void TVelEditor::Redo() {
+  if (m_redoList.Empty()) return;
+  {
+    UpdateGuard guard(*this);
+    ReplayGuard replay(m_replaying);
+    do {
+      const TVelUndoItem& item = *m_redoList.Last();
+      TVelBlockMode saved = m_blockMode;
+      SetBlockMode(item.BlockMode);
+      switch (item.Kind) {
+        case aukInsert:
+          SetSelStart(m_caret);
+          ReplayCaret(item.RangeStart);
+          InsertText(item.Text, false);
+          if (item.Reselect) ReplaySelect(item.RangeStart, item.RangeEnd);
+          ReplayCaret(item.CaretAfter);
+          break;
+        case aukDelete:
+          ReplaySelect(item.RangeStart, item.RangeEnd);
+          DeleteSelection();
+          ReplayCaret(item.CaretAfter);
+          break;
+        case aukSelect:
+          ReplaySelect(item.RangeStart, item.RangeEnd);
+          ReplayCaret(item.CaretAfter);
+          break;
+      }
+      SetBlockMode(saved);
+      m_undoList.Push(item);
+      m_redoList.DeleteLast();
+    } while (!m_redoList.Empty() && m_redoList.Last()->Linked);
+    ClearFixup();
+  }
+  FireChanged();
+}

@@ -1,0 +1,169 @@
+// Editor model: word wrap. Wrapped text is held as separate lines; each continuation line
+// carries Breaked, so saving and copying join them without a break.
+#include <algorithm>
+
+#include "text/CodePage.h"
+#include "text/VelEditor.h"
+#include "text/VelEditorHelpers.h"
+#include "text/VelStrUtils.h"
+
+using namespace veledit;
+
+int TVelEditor::WrapBreakColumn(std::string_view expanded) const {
+  int count = m_columnCount;
+  if (static_cast<int>(expanded.size()) <= count) return -1;
+  const CodePage& cp = CodePage::Ansi();
+  TCharSet delims = WordDelimiters();
+  int lastDelimEnd = -1;
+  for (int i = 0; i < count;) {
+    uint8_t b = static_cast<uint8_t>(expanded[static_cast<size_t>(i)]);
+    int len = cp.CharLength(expanded, static_cast<size_t>(i));
+    if (len == 1 && delims.Contains(b)) lastDelimEnd = i + 1;
+    if (i + len > count) break;
+    i += len;
+  }
+  if (lastDelimEnd > 0) return lastDelimEnd;
+  int cut = cp.ByteType(expanded, count) == btLead ? count - 1 : count;
+  return std::max(1, cut);
+}
+
+void TVelEditor::MapPoints(const std::function<TVelPoint(TVelPoint)>& map) {
+  m_caret = map(m_caret);
+  m_selAnchor = map(m_selAnchor);
+  m_selEnd = map(m_selEnd);
+}
+
+int TVelEditor::WrapLines(int first, int last) {
+  first = std::max(0, first);
+  last = std::min(last, LineCount() - 1);
+  if (last < first) return last;
+  struct Piece {
+    std::string text;
+    TVelLineAttribute attr;
+  };
+  std::vector<Piece> pieces;
+  std::vector<int> firstPieceOf;  // index in pieces of each source line's first piece
+  std::vector<std::vector<int>> starts;  // break columns per source line
+  bool changed = false;
+  for (int l = first; l <= last; ++l) {
+    std::string raw(m_lines->Strings(l));
+    const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
+    firstPieceOf.push_back(static_cast<int>(pieces.size()));
+    std::vector<int> cols{0};
+    Piece head{std::string(), attr ? *attr : TVelLineAttribute{}};
+    int consumedCols = 0;
+    while (true) {
+      std::string expanded = ExpandTab(raw, m_tabSize);
+      int b = WrapBreakColumn(expanded);
+      if (b <= 0) break;
+      int n = std::clamp(GetActualPosInStr(raw, b), 1, static_cast<int>(raw.size()));
+      consumedCols += GetExpandedPosInStr(raw, n);
+      head.text = raw.substr(0, static_cast<size_t>(n));
+      pieces.push_back(std::move(head));
+      raw.erase(0, static_cast<size_t>(n));
+      head = Piece{std::string(), TVelLineAttribute{}};
+      head.attr.Set(alfBreaked, true);
+      cols.push_back(consumedCols);
+      changed = true;
+    }
+    head.text = std::move(raw);
+    pieces.push_back(std::move(head));
+    starts.push_back(std::move(cols));
+  }
+  if (!changed) return last;
+  int added = static_cast<int>(pieces.size()) - (last - first + 1);
+  MapPoints([&](TVelPoint p) {
+    if (p.Line > last) return TVelPoint{p.Col, p.Line + added};
+    if (p.Line < first) return p;
+    const std::vector<int>& cols = starts[static_cast<size_t>(p.Line - first)];
+    size_t k = 0;
+    while (k + 1 < cols.size() && p.Col > cols[k + 1]) ++k;
+    return TVelPoint{p.Col - cols[k], firstPieceOf[static_cast<size_t>(p.Line - first)] + first + static_cast<int>(k)};
+  });
+  std::vector<std::string> texts;
+  texts.reserve(pieces.size());
+  for (Piece& p : pieces) texts.push_back(p.text);
+  m_lines->DeleteLines(first, last - first + 1);
+  m_lines->InsertLines(first, texts);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    TVelLineAttribute* attr = m_lines->GetLineAttribute(first + static_cast<int>(i));
+    if (attr) *attr = pieces[i].attr;
+  }
+  InvalidateLines(first, -1);
+  return last + added;
+}
+
+int TVelEditor::UnwrapLines(int first, int last) {
+  first = std::max(0, first);
+  last = std::min(last, LineCount() - 1);
+  if (last <= first) return last;
+  bool any = false;
+  for (int l = first + 1; l <= last && !any; ++l) any = m_lines->GetBreaked(l);
+  if (!any) return last;
+  std::vector<std::string> texts;
+  std::vector<TVelLineAttribute> attrs;
+  std::vector<int> target(static_cast<size_t>(last - first + 1));
+  std::vector<int> offset(static_cast<size_t>(last - first + 1));
+  for (int l = first; l <= last; ++l) {
+    std::string_view raw = m_lines->Strings(l);
+    size_t i = static_cast<size_t>(l - first);
+    if (l > first && m_lines->GetBreaked(l)) {
+      offset[i] = GetExpandedPosInStr(texts.back(), static_cast<int>(texts.back().size()));
+      texts.back() += raw;
+    } else {
+      const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
+      texts.emplace_back(raw);
+      attrs.push_back(attr ? *attr : TVelLineAttribute{});
+      offset[i] = 0;
+    }
+    target[i] = first + static_cast<int>(texts.size()) - 1;
+  }
+  int removed = (last - first + 1) - static_cast<int>(texts.size());
+  MapPoints([&](TVelPoint p) {
+    if (p.Line > last) return TVelPoint{p.Col, p.Line - removed};
+    if (p.Line < first) return p;
+    size_t i = static_cast<size_t>(p.Line - first);
+    return TVelPoint{p.Col + offset[i], target[i]};
+  });
+  m_lines->DeleteLines(first, last - first + 1);
+  m_lines->InsertLines(first, texts);
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    TVelLineAttribute* attr = m_lines->GetLineAttribute(first + static_cast<int>(i));
+    if (attr) *attr = attrs[i];
+  }
+  InvalidateLines(first, -1);
+  return last - removed;
+}
+
+void TVelEditor::RewrapLine(int index, std::string_view text) {
+  int last = index;
+  while (last + 1 < LineCount() && m_lines->GetBreaked(last + 1)) ++last;
+  SetLineRaw(index, text);
+  UnwrapLines(index, last);
+  WrapLines(index, index);
+}
+
+void TVelEditor::SetWordWrap(bool value) {
+  if (value == m_wordWrap) return;
+  bool modified = m_modified;
+  {
+    UpdateGuard guard(*this);
+    ChangeGuard change(*this);
+    // Records hold positions in the other layout.
+    m_undoList.Clear();
+    m_redoList.Clear();
+    if (value) {
+      if (m_blockMode == abmColumn) m_blockMode = abmLine;
+      m_wordWrap = true;
+      WrapLines(0, LineCount() - 1);
+      m_maxWidth = m_columnCount;
+      SetLeftCol(0);
+    } else {
+      m_wordWrap = false;
+      UnwrapLines(0, LineCount() - 1);
+    }
+  }
+  // Wrapping changes the layout, not the file's text.
+  m_modified = modified;
+  FireChanged();
+}

@@ -1,0 +1,149 @@
+#include "view/VelSyntaxMap.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "view/VelSyntax.h"
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<uint8_t>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<uint8_t>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> Split(std::string_view s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = s.find(sep, start);
+    parts.emplace_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+// "*" + the extension with its dot, upper-cased ('*.PAS'); "*" for a name without extension.
+std::string PatternOf(std::string_view fileName) {
+  const size_t slash = fileName.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  std::string pattern(1, '*');
+  if (dot != std::string_view::npos) pattern.append(UpperAscii(name.substr(dot)));
+  return pattern;
+}
+
+const char* const DefaultEditorOptions =
+    "[aeoAutoIndent,aeoHighlightCurrentLine,aeoSelectDblClick,aeoShowColumnIndicator,aeoShowGutter,"
+    "aeoSmartHome,aeoShowNewLineMark,aeoUseSpace]";
+
+}  // namespace
+
+std::vector<std::string> TVelSyntaxMap::SplitPatterns(std::string_view extensions) {
+  return Split(extensions, ';');
+}
+
+std::string TVelSyntaxMap::Resolve(std::string_view fileName, const TVelKeyValueList& entries,
+                                   const TVelDataFolders& folders) {
+  const std::string wanted = PatternOf(fileName);
+  // Beyond '*.ext' patterns, a pattern without '*' names a whole file ('Makefile'); it can
+  // never equal a '*'-pattern, so entries of the usual form resolve exactly as before.
+  const size_t slash = fileName.rfind('/');
+  const std::string wholeName = UpperAscii(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+  for (const auto& entry : entries) {
+    const std::vector<std::string> fields = Split(entry.second, ',');
+    if (fields.size() < 3) continue;
+    const std::string patterns = UpperAscii(Trim(fields[1]));
+    const std::string file = Trim(fields[2]);
+    for (const std::string& part : Split(patterns, ';')) {
+      if (part != wanted && (part.empty() || part[0] == '*' || part != wholeName)) continue;
+      if (file.find('/') == std::string::npos) return folders.SyntaxFile(file);
+      return file;
+    }
+  }
+  return {};
+}
+
+std::vector<TVelSyntaxMapEntry> TVelSyntaxMap::ReadEntries(const TVelKeyValueSettings& settings) {
+  std::vector<TVelSyntaxMapEntry> rows;
+  for (const auto& entry : settings.ReadSection(Section)) {
+    const std::vector<std::string> fields = Split(entry.second, ',');
+    TVelSyntaxMapEntry row;
+    row.SyntaxName = Trim(fields[0]);
+    if (fields.size() > 1) row.Extensions = Trim(fields[1]);
+    if (fields.size() > 2) row.SyntaxFile = Trim(fields[2]);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void TVelSyntaxMap::WriteEntries(TVelKeyValueSettings& settings, const std::vector<TVelSyntaxMapEntry>& rows) {
+  settings.EraseSection(Section);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TVelSyntaxMapEntry& r = rows[i];
+    if (r.SyntaxName.empty() || r.Extensions.empty() || r.SyntaxFile.empty()) continue;
+    settings.WriteString(Section, std::to_string(i), r.SyntaxName + "," + r.Extensions + "," + r.SyntaxFile);
+  }
+}
+
+std::vector<TVelSyntaxMapEntry> TVelSyntaxMap::DefaultEntries(const TVelDataFolders& folders) {
+  std::vector<TVelSyntaxMapEntry> rows;
+  for (const std::string& path : folders.SyntaxFiles()) {
+    TVelSyntax syntax;
+    try {
+      syntax.LoadFromFile(path);
+    } catch (const std::exception&) {
+      continue;  // an unreadable file simply offers no row
+    }
+    if (syntax.Extensions().empty()) continue;
+    rows.push_back({syntax.SyntaxName(), syntax.Extensions(), std::filesystem::path(path).filename().string()});
+  }
+  return rows;
+}
+
+bool TVelSyntaxMap::ReadHighlightSyntax(const TVelKeyValueSettings& settings) {
+  const std::string options = settings.ReadString(EditorSection, "Options", DefaultEditorOptions);
+  for (std::string name : Split(options, ',')) {
+    name = Trim(name);
+    if (!name.empty() && name.front() == '[') name = Trim(name.substr(1));
+    if (!name.empty() && name.back() == ']') name = Trim(name.substr(0, name.size() - 1));
+    if (name == "aeoHighlightSyntax") return true;
+  }
+  return false;
+}
+
+void TVelSyntaxMap::WriteHighlightSyntax(TVelKeyValueSettings& settings, bool on) {
+  std::string options = settings.ReadString(EditorSection, "Options", DefaultEditorOptions);
+  std::string inner = Trim(options);
+  if (!inner.empty() && inner.front() == '[') inner.erase(0, 1);
+  if (!inner.empty() && inner.back() == ']') inner.pop_back();
+  std::vector<std::string> names;
+  for (const std::string& n : Split(inner, ',')) {
+    const std::string t = Trim(n);
+    if (!t.empty() && t != "aeoHighlightSyntax") names.push_back(t);
+  }
+  if (on) names.push_back("aeoHighlightSyntax");
+  std::string out = "[";
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
+  settings.WriteString(EditorSection, "Options", out + "]");
+}
+
+std::optional<std::string> TVelSyntaxMap::AssociationExtension(std::string_view pattern) {
+  if (pattern.size() < 3 || pattern[0] != '*' || pattern[1] != '.') return std::nullopt;
+  for (char c : pattern.substr(2)) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+                    c == '+' || c == '-';
+    if (!ok) return std::nullopt;
+  }
+  return std::string(pattern.substr(1));
+}

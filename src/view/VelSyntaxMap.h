@@ -1,0 +1,48 @@
+// The settings section "Syntax": which definition file colours which file extensions.
+// Entries read '<n>=<SyntaxName>,<Extensions>,<SyntaxFile>'; their order is the lookup order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/VelDataFolders.h"
+#include "view/VelKeyValueSettings.h"
+
+struct TVelSyntaxMapEntry {
+  std::string SyntaxName;
+  std::string Extensions;  // "*.c;*.h"
+  std::string SyntaxFile;  // a bare name means the syntax folders
+  bool operator==(const TVelSyntaxMapEntry&) const = default;
+};
+
+class TVelSyntaxMap {
+ public:
+  static constexpr const char* Section = "Syntax";
+  static constexpr const char* EditorSection = "Editor Settings";
+
+  // The definition file for a file name, or "" when no entry's pattern matches its extension.
+  // A pattern without '*' ("Makefile") matches that whole file name, letter case ignored.
+  static std::string Resolve(std::string_view fileName, const TVelKeyValueList& entries,
+                             const TVelDataFolders& folders);
+  static std::string Resolve(std::string_view fileName, const TVelKeyValueSettings& settings,
+                             const TVelDataFolders& folders) {
+    return Resolve(fileName, settings.ReadSection(Section), folders);
+  }
+
+  static std::vector<TVelSyntaxMapEntry> ReadEntries(const TVelKeyValueSettings& settings);
+  // Erases the section and writes every complete row, keyed by its row position.
+  static void WriteEntries(TVelKeyValueSettings& settings, const std::vector<TVelSyntaxMapEntry>& rows);
+  // Rows for every shipped definition, for a settings file that has no section yet.
+  static std::vector<TVelSyntaxMapEntry> DefaultEntries(const TVelDataFolders& folders);
+
+  // The aeoHighlightSyntax bit of [Editor Settings] Options, kept as a set text of names.
+  static bool ReadHighlightSyntax(const TVelKeyValueSettings& settings);
+  static void WriteHighlightSyntax(TVelKeyValueSettings& settings, bool on);
+
+  // The extension (with its dot) that "associate" may register for a pattern: only '*.ext'
+  // with a real extension of letters, digits, '_', '+' and '-'; '*', '*.*' and the like give none.
+  static std::optional<std::string> AssociationExtension(std::string_view pattern);
+  static std::vector<std::string> SplitPatterns(std::string_view extensions);
+};

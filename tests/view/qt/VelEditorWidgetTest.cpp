@@ -1,0 +1,165 @@
+#include <QInputMethodEvent>
+#include <QtTest>
+
+#include "text/CodePage.h"
+#include "view/qt/VelEditorWidget.h"
+
+class VelEditorWidgetTest : public QObject {
+  Q_OBJECT
+
+  static void Press(TVelEditorWidget& w, QPoint pos, Qt::KeyboardModifiers mods = {}) {
+    QTest::mousePress(w.viewport(), Qt::LeftButton, mods, pos);
+  }
+  // QTest's mouseMove carries no modifiers; a drag with Alt held needs them on every move.
+  static void DragTo(TVelEditorWidget& w, QPoint pos, Qt::KeyboardModifiers mods) {
+    QMouseEvent ev(QEvent::MouseMove, pos, w.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(w.viewport(), &ev);
+  }
+  static QPoint CellPoint(const TVelEditorWidget& w, int col, int line, int dx = 2) {
+    const QRect t = w.TextRect();
+    return QPoint(t.left() + col * w.CharWidth() + dx, t.top() + (line - w.Editor().TopLine()) * w.RowHeight() + w.RowHeight() / 2);
+  }
+
+ private slots:
+  void initTestCase() { CodePage::SetAnsi(949); }
+
+  void clickPlacesCaretOnCellEdgesOfKoreanText() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.Editor().SetText("a\xB0\xA1z");
+    Press(w, CellPoint(w, 2, 0, w.CharWidth() / 2));  // right half of the syllable's cells
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, CellPoint(w, 2, 0, w.CharWidth() / 2));
+    QCOMPARE(w.Editor().CaretX(), 3);
+    Press(w, CellPoint(w, 1, 0, 1));
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, CellPoint(w, 1, 0, 1));
+    QCOMPARE(w.Editor().CaretX(), 1);
+  }
+
+  void dragSelectsLinesAndAltDragSelectsAColumnBlock() {
+    for (bool wrap : {false, true}) {
+      TVelEditorWidget w;
+      w.resize(600, 300);
+      w.show();
+      w.Editor().SetText("abcdef\nabcdef\nabcdef");
+      w.Editor().SetWordWrap(wrap);
+      Press(w, CellPoint(w, 1, 0, 0), Qt::AltModifier);
+      DragTo(w, CellPoint(w, 2, 1, 0), Qt::AltModifier);
+      DragTo(w, CellPoint(w, 3, 2, 0), Qt::AltModifier);
+      QTest::mouseRelease(w.viewport(), Qt::LeftButton, Qt::AltModifier, CellPoint(w, 3, 2, 0));
+      QCOMPARE(w.Editor().BlockMode(), wrap ? abmLine : abmColumn);
+      QCOMPARE(w.Editor().SelText(), std::string(wrap ? "bcdef\r\nabcdef\r\nabc" : "bc\r\nbc\r\nbc\r\n"));
+    }
+  }
+
+  void clickInsideSelectionWithoutMovingRemovesIt() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.Editor().SetText("hello world");
+    w.Editor().SetSelStart({0, 0});
+    w.Editor().SetSelEnd({5, 0});
+    Press(w, CellPoint(w, 2, 0, 0));
+    QVERIFY(w.Editor().SelectAvail());
+    QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, CellPoint(w, 2, 0, 0));
+    QVERIFY(!w.Editor().SelectAvail());
+    QCOMPARE(w.Editor().CaretX(), 2);
+  }
+
+  void compositionShowsInlineAndCommitTypes() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.setFocus();
+    QInputMethodEvent pre(QString::fromUtf8("\xEA\xB0\x80"), {});  // 가 being composed
+    QApplication::sendEvent(&w, &pre);
+    QVERIFY(w.InImeComposition());
+    QCOMPARE(w.Editor().CompositionString(), std::string("\xB0\xA1"));
+    QCOMPARE(w.Editor().LineString(0), std::string());
+    QCOMPARE(w.CaretRect().width(), 2 * w.CharWidth());
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("\xEA\xB0\x80."));
+    QApplication::sendEvent(&w, &commit);
+    QVERIFY(!w.InImeComposition());
+    QCOMPARE(w.Editor().LineString(0), std::string("\xB0\xA1."));
+    w.Editor().Undo();
+    QCOMPARE(w.Editor().LineString(0), std::string("\xB0\xA1"));
+  }
+
+  void overwriteCaretIsTwoCellsOnASyllable() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.setFocus();
+    QTRY_VERIFY(w.hasFocus());
+    w.Editor().SetText("\xB0\xA1x");
+    w.Editor().SetEditMode(aemOverwrite);
+    w.Editor().SetCaretXY({0, 0});
+    QCOMPARE(w.CaretRect().width(), 2 * w.CharWidth());
+    w.Editor().SetCaretXY({2, 0});
+    QCOMPARE(w.CaretRect().width(), w.CharWidth());
+  }
+
+  void wheelScrollsLinesPagesOrNothing() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\n";
+    w.Editor().SetText(text);
+    auto wheel = [&](Qt::KeyboardModifiers mods) {
+      QWheelEvent ev(QPointF(50, 50), w.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton, mods,
+                     Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w.viewport(), &ev);
+    };
+    wheel(Qt::ControlModifier);
+    QCOMPARE(w.Editor().TopLine(), w.Editor().VisibleLines());
+    wheel(Qt::ShiftModifier);
+    QCOMPARE(w.Editor().TopLine(), w.Editor().VisibleLines());
+    wheel({});
+    QCOMPARE(w.Editor().TopLine(), w.Editor().VisibleLines() + QApplication::wheelScrollLines());
+  }
+
+  void paintsTextOnTheGridWithSelectionInverted() {
+    TVelEditorWidget w;
+    w.resize(400, 200);
+    w.Editor().SetOptions(TVelEditorOptions{aeoHighlightURL});
+    w.UpdateMetrics();
+    w.Editor().SetText("x mail me@example.com");
+    w.show();
+    const QImage plain = w.viewport()->grab().toImage();
+    QCOMPARE(w.HyperLinks().size(), size_t(1));
+    QCOMPARE(w.HyperLinks()[0].LineNo, 0);
+    QVERIFY(w.Editor().Lines().GetHasHyperLink(0));
+    // The first cell holds dark pixels of 'x'; selecting it inverts them to light.
+    const QRect cell(w.TextRect().left(), w.TextRect().top(), w.CharWidth(), w.RowHeight());
+    auto darkPixels = [&](const QImage& img) {
+      int n = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
+      return n;
+    };
+    QVERIFY(darkPixels(plain) > 0);
+    w.Editor().SetSelStart({0, 0});
+    w.Editor().SetSelEnd({1, 0});
+    const QImage selected = w.viewport()->grab().toImage();
+    QVERIFY(darkPixels(selected) > cell.width() * cell.height() / 2);
+  }
+
+  void wordWrapSplitsAndJoinsBack() {
+    TVelEditorWidget w;
+    w.Editor().SetText("aaaa bbbb cccc");
+    w.Editor().SetColumnCount(10);
+    w.Editor().SetWordWrap(true);
+    QCOMPARE(w.Editor().LineCount(), 2);
+    QCOMPARE(w.Editor().LineString(0), std::string("aaaa bbbb "));
+    QCOMPARE(w.Editor().LineString(1), std::string("cccc"));
+    QVERIFY(w.Editor().Lines().GetBreaked(1));
+    QCOMPARE(w.Editor().Lines().GetTextStr(), std::string("aaaa bbbb cccc\r\n"));
+    w.Editor().SetWordWrap(false);
+    QCOMPARE(w.Editor().LineCount(), 1);
+  }
+};
+
+QTEST_MAIN(VelEditorWidgetTest)
+#include "VelEditorWidgetTest.moc"
