@@ -207,8 +207,8 @@ size_t AfterBreak(std::string_view text, size_t end) {
 
 }  // namespace
 
-bool TFindInFiles::IsOwnText(const std::string& data) const {
-  if (m_params.Encoding == ateAnsi) return data.find('\0') == std::string::npos;
+bool TFindInFiles::IsOwnText(std::string_view data) const {
+  if (m_params.Encoding == ateAnsi) return data.find('\0') == std::string_view::npos;
   if (m_params.Encoding != ateUnknown) return false;
   if (std::memchr(data.data(), 0, data.size())) return false;
   const auto* d = reinterpret_cast<const uint8_t*>(data.data());
@@ -217,8 +217,8 @@ bool TFindInFiles::IsOwnText(const std::string& data) const {
   return !(high & 0x80) || TVelEditorStrings::DetectEncoding(data) == ateAnsi;
 }
 
-int TFindInFiles::SearchText(const std::string& name, const std::string& text) {
-  const bool hasCR = text.find('\r') != std::string::npos;
+int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
+  const bool hasCR = text.find('\r') != std::string_view::npos;
   TLineCounter counter(text, hasCR);
   m_matcher.SetCandidateText(text);
   std::unique_ptr<TVelSearchResults> group;
@@ -226,7 +226,7 @@ int TFindInFiles::SearchText(const std::string& name, const std::string& text) {
   size_t pos = 0;
   while (!Cancelled()) {
     size_t hit = m_matcher.NextCandidate(text, pos);
-    if (hit == std::string::npos) break;
+    if (hit == std::string_view::npos) break;
     size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
     std::string_view line(text.data() + start, end - start);
     int length = 0;
@@ -251,18 +251,18 @@ int TFindInFiles::SearchText(const std::string& name, const std::string& text) {
 int TFindInFiles::SearchFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
-  std::string data;
+  TFileBytes data;
   try {
     bool exists = true;
-    data = ReadWholeFile(fileName, &exists);
+    data = ReadFileBytes(fileName, &exists);
     if (!exists) return 0;
   } catch (const EFileError&) {
     return 0;  // unreadable or locked files are skipped without a message
   }
-  if (IsOwnText(data)) return SearchText(fileName, data);
+  if (IsOwnText(data.View())) return SearchText(fileName, data.View());
   TVelEditorStrings lines;
   lines.SetEncoding(m_params.Encoding);
-  lines.LoadFromBuffer(std::move(data));
+  lines.LoadFromBuffer(std::string(data.View()));
   return SearchLines(fileName, lines, lines.Count());
 }
 
@@ -281,7 +281,7 @@ bool TFindInFiles::MakeWritable(const std::string& fileName) {
   return true;
 }
 
-bool TFindInFiles::WriteBackup(const std::string& fileName, const std::string& original) {
+bool TFindInFiles::WriteBackup(const std::string& fileName, std::string_view original) {
   std::string backup = BackupFileName(fileName, m_params.BackupMode, m_params.BackupFolder);
   if (backup.empty()) return true;
   try {
@@ -372,36 +372,36 @@ bool SpliceChangedLines(const std::string& original, TVelTextEncoding encoding, 
   return true;
 }
 
-int TFindInFiles::ReplaceText(const std::string& text, std::string& out) {
-  const bool hasCR = text.find('\r') != std::string::npos;
+int TFindInFiles::ReplaceText(std::string_view text, std::string& out) {
+  const bool hasCR = text.find('\r') != std::string_view::npos;
   m_matcher.SetCandidateText(text);
   int sum = 0;
   size_t pos = 0, copied = 0;
   std::string newLine;
   while (!Cancelled()) {
     size_t hit = m_matcher.NextCandidate(text, pos);
-    if (hit == std::string::npos) break;
+    if (hit == std::string_view::npos) break;
     size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
     int n = m_matcher.ReplaceAll(std::string_view(text.data() + start, end - start), m_params.ReplaceText, newLine);
     if (n < 0) NoteEngineError();
     if (n > 0) {
       if (sum == 0) out.reserve(text.size() + text.size() / 8);
-      out.append(text, copied, start - copied);
+      out.append(text.substr(copied, start - copied));
       out += newLine;
       copied = end;
       sum += n;
     }
     pos = AfterBreak(text, end);
   }
-  if (sum > 0) out.append(text, copied, std::string::npos);
+  if (sum > 0) out.append(text.substr(copied));
   return sum;
 }
 
-int TFindInFiles::ReplaceInLineStore(const std::string& fileName, const std::string& original, std::string& out) {
+int TFindInFiles::ReplaceInLineStore(const std::string& fileName, std::string_view original, std::string& out) {
   TVelEditorStrings lines;
   lines.SetEncoding(m_params.Encoding);
   lines.SetConvertNullToSpace(false);  // NUL bytes are the user's data
-  lines.LoadFromBuffer(original);
+  lines.LoadFromBuffer(std::string(original));
   int sum = 0;
   std::string newText;
   std::vector<bool> changed(lines.Count());
@@ -421,38 +421,38 @@ int TFindInFiles::ReplaceInLineStore(const std::string& fileName, const std::str
     Report(fileName + ": " + UnrepresentableText);
     return 0;
   }
-  if (!SpliceChangedLines(original, lines.Encoding(), lines, changed, out)) out = lines.EncodeText();
+  if (!SpliceChangedLines(std::string(original), lines.Encoding(), lines, changed, out)) out = lines.EncodeText();
   return sum;
 }
 
 int TFindInFiles::ReplaceInFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
-  std::string original;
+  auto original = std::make_shared<TFileBytes>();
   try {
     bool exists = true;
-    original = ReadWholeFile(fileName, &exists);
+    *original = ReadFileBytes(fileName, &exists);
     if (!exists) return 0;
   } catch (const EFileError&) {
     return 0;
   }
   ++m_summary.FilesSearched;
-  std::string data;
-  int sum = IsOwnText(original) ? ReplaceText(original, data) : ReplaceInLineStore(fileName, original, data);
+  auto data = std::make_shared<std::string>();
+  std::string_view text = original->View();
+  int sum = IsOwnText(text) ? ReplaceText(text, *data) : ReplaceInLineStore(fileName, text, *data);
   if (sum == 0 || !MakeWritable(fileName)) return 0;
   ++m_summary.FilesWithMatches;
   if (m_writers) {
-    m_writers->Post([this, fileName, original = std::move(original), data = std::move(data), sum]() mutable {
-      WriteReplaced(fileName, std::move(original), std::move(data), sum);
-    });
+    m_writers->Post([this, fileName, original, data, sum] { WriteReplaced(fileName, original->View(), *data, sum); });
   } else {
-    WriteReplaced(fileName, std::move(original), std::move(data), sum);
+    WriteReplaced(fileName, text, *data, sum);
   }
   return sum;
 }
 
 // Counted as changed when queued; a failure takes the file back out of the counts.
-void TFindInFiles::WriteReplaced(const std::string& fileName, std::string original, std::string data, int count) {
+void TFindInFiles::WriteReplaced(const std::string& fileName, std::string_view original, const std::string& data,
+                                 int count) {
   bool written = WriteBackup(fileName, original);
   if (written) {
     try {

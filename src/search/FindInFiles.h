@@ -55,15 +55,15 @@ class TFindInFiles {
  private:
   // The file's bytes are its text in the code page (no conversion, no NUL to turn into a blank),
   // so it can be searched as it is, without being split into a line store first.
-  bool IsOwnText(const std::string& data) const;
-  int SearchText(const std::string& name, const std::string& text);
-  int ReplaceText(const std::string& text, std::string& out);
-  int ReplaceInLineStore(const std::string& fileName, const std::string& original, std::string& out);
-  void WriteReplaced(const std::string& fileName, std::string original, std::string data, int count);
+  bool IsOwnText(std::string_view data) const;
+  int SearchText(const std::string& name, std::string_view text);
+  int ReplaceText(std::string_view text, std::string& out);
+  int ReplaceInLineStore(const std::string& fileName, std::string_view original, std::string& out);
+  void WriteReplaced(const std::string& fileName, std::string_view original, const std::string& data, int count);
   bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
   void NoteEngineError();
   bool MakeWritable(const std::string& fileName);
-  bool WriteBackup(const std::string& fileName, const std::string& original);
+  bool WriteBackup(const std::string& fileName, std::string_view original);
   void Report(const std::string& text);
 
   TSearchParameters m_params;

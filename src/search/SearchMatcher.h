@@ -1,25 +1,16 @@
-// The per-line matcher of find and replace in files: one pattern prepared once (case folded,
-// expression compiled) and run over many lines, by one thread. Each search thread owns its own.
+// The per-line matcher of find and replace in files: the find engine's prepared line search with
+// an expression object of its own, so each search thread matches without sharing the program's
+// one engine; and a whole-file candidate search that lets a file be searched without splitting
+// it into lines first.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "text/VelFind.h"
+#include "text/VelRegExpr.h"
 #include "text/VelStrUtils.h"
-#include "text/VelTypes.h"
-
-enum TVelFindOption { afoMatchCase, afoWholeWord, afoBackward, afoEntire, afoRegular };
-using TVelFindOptions = EnumSet<TVelFindOption>;
-
-struct TVelFindResult {
-  int32_t Position;  // 1-based byte position in the line
-  int32_t Length;    // bytes
-  bool operator==(const TVelFindResult&) const = default;
-};
-using TVelFindResults = std::vector<TVelFindResult>;
 
 class TSearchMatcher {
  public:
@@ -31,7 +22,7 @@ class TSearchMatcher {
   // False when the expression does not compile; ErrorText() then holds the message to show.
   bool Prepare(std::string_view pattern, TVelFindOptions options,
                const TCharSet& delimiters = DefaultWordDelimiters);
-  // The caption-less text of the last error ("RegExpr ... Error : ..."), empty without one.
+  // "RegExpr Compilation Error : … - Position : n" or "RegExpr Error : …"; empty without one.
   const std::string& ErrorText() const { return m_error; }
 
   // The first accepted match: 1-based position, 0 when none, -1 after an engine error.
@@ -43,31 +34,24 @@ class TSearchMatcher {
 
   // Whole-file search: where the next line that may hold a match begins its candidate, at or
   // after byte `from` of the file's text (npos: no further line can match). Never skips a line
-  // that FindFirst would match; the caller checks each candidate's line with FindFirst. The
-  // text is the file's own bytes in the code page.
+  // that FindFirst would match; the caller checks each candidate's line with FindFirst.
   size_t NextCandidate(std::string_view text, size_t from);
   // Case-insensitive plain search looks for candidates in an upper-cased copy of the text.
   void SetCandidateText(std::string_view text);
 
- public:
-  struct Regex;  // compiled expression with its match data
-
  private:
-  // Calls found(pos0, len) for each accepted match until it returns false; -1 after an error.
-  template <typename F>
-  int Scan(std::string_view line, F&& found);
-  bool Accept(std::string_view line, size_t pos, size_t len) const;
-  std::string_view Folded(std::string_view line);
+  void NoteError(const TVelRegExpr& engine);
 
+  TVelRegExpr m_engine;
+  TVelLineSearcher m_searcher;
   TVelFindOptions m_options;
-  TCharSet m_delimiters;
-  std::string m_pattern;  // upper-cased unless match case
   bool m_fold = false;
-  std::string m_folded;
-  std::unique_ptr<Regex> m_regex;
-  std::unique_ptr<Regex> m_bufferRegex;  // the expression over a whole file, when that is safe
+  std::string m_pattern;  // plain text, upper-cased unless match case
   size_t m_rareOffset = 0;  // the pattern byte that candidates are looked for by
+  // The expression over a whole file with ^ and $ at every line break, when that is safe.
+  std::unique_ptr<TVelRegExpr> m_fileEngine;
   std::string m_foldedText;
   std::string_view m_candidateText;
+  TVelFindResults m_results;
   std::string m_error;
 };
