@@ -17,37 +17,15 @@
 
 #include "search/SearchHistory.h"
 #include "search/SearchMessages.h"
+#include "search/qt/SearchDialogHelpers.h"
 #include "search/qt/SearchQtText.h"
 
 static const char* const Section = "FindInFiles";
 
-static QComboBox* HistoryBox(QWidget* parent, const char* name) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);  // the history decides what is listed
-  box->setMinimumContentsLength(30);
-  return box;
-}
-
-static std::vector<std::string> Items(QComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
-  return items;
-}
-
-static void SetItems(QComboBox* box, const std::vector<std::string>& items) {
-  QString text = box->currentText();
-  box->clear();
-  for (const auto& item : items) box->addItem(QString::fromStdString(item));
-  box->setCurrentText(text);
-}
-
-static void AddToHistory(QComboBox* box) {
-  std::vector<std::string> items = Items(box);
-  TSearchHistory::Add(items, box->currentText().toStdString());
-  SetItems(box, items);
-}
+using SearchDialogs::AddToHistory;
+using SearchDialogs::HistoryBox;
+using SearchDialogs::Items;
+using SearchDialogs::SetItems;
 
 TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
   setObjectName("frmFindInFiles");
@@ -229,7 +207,7 @@ TSearchParameters TfrmFindInFiles::Parameters() const {
 
 void TfrmFindInFiles::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  SearchDialogs::CentreOver(this);
 }
 
 void TfrmFindInFiles::changeEvent(QEvent* event) {
