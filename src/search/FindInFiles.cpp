@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "text/CodePage.h"
 #include "text/FileIO.h"
 
+const char* const OpenWithChangesText = "저장하지 않은 변경이 있는 문서로 열려 있어 바꾸지 않았습니다.";
 const char* const UnrepresentableText =
     "파일에 현재 코드 페이지로 나타낼 수 없는 문자가 있어 바꾸지 않았습니다.";
 
@@ -77,6 +79,10 @@ void TFindInFiles::RunFolder() {
   if (m_params.FindText.empty()) return;
   std::unique_ptr<TFileWriterPool> writers;
   if (m_mode == asmReplace) writers = std::make_unique<TFileWriterPool>(4);
+  for (const std::string& name : m_params.ProtectedFiles) {
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0) m_protected.emplace_back(st.st_dev, st.st_ino);
+  }
   m_writers = writers.get();
   TFolderWalk walk(m_params.FileMasks, m_params.ExcludeDirs, m_params.IncludeSubDirs);
   walk.Cancel = Cancel;
@@ -428,6 +434,13 @@ int TFindInFiles::ReplaceInLineStore(const std::string& fileName, std::string_vi
 int TFindInFiles::ReplaceInFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
+  struct stat st;
+  if (!m_protected.empty() && stat(fileName.c_str(), &st) == 0 &&
+      std::find(m_protected.begin(), m_protected.end(), std::pair<unsigned long, unsigned long>(st.st_dev, st.st_ino)) !=
+          m_protected.end()) {
+    Report(fileName + ": " + OpenWithChangesText);
+    return 0;
+  }
   auto original = std::make_shared<TFileBytes>();
   try {
     bool exists = true;

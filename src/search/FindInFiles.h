@@ -73,6 +73,7 @@ class TFindInFiles {
   class TFileWriterPool* m_writers = nullptr;  // during a folder replace
   std::mutex m_reportLock;
   std::atomic<int> m_failedFiles{0}, m_failedReplacements{0};
+  std::vector<std::pair<unsigned long, unsigned long>> m_protected;  // (device, inode)
 };
 
 // "%.5g ms" of the elapsed milliseconds.

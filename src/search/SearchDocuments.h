@@ -17,6 +17,8 @@ class ISearchDocuments {
   virtual std::string DocumentName(int index) const = 0;
   // A result document (the text output of an earlier search) is never searched or changed.
   virtual bool IsResultDocument(int index) const = 0;
+  // Whether the document has changes not yet saved.
+  virtual bool DocumentModified(int /*index*/) const { return false; }
   // The document's current lines, unsaved changes included.
   virtual const TVelEditorStrings& DocumentLines(int index) const = 0;
   // Replace in open documents: the editor's ReplaceAll over the entire document, from line 1,

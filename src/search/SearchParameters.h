@@ -25,6 +25,9 @@ struct TSearchParameters {
   // 2 ".~" + the extension's first three characters; into BackupFolder when it is set.
   int BackupMode = 0;
   std::string BackupFolder;
+  // Files open in a document with unsaved changes: replace in files leaves them alone (and says
+  // so), because either the edits or the replacement would be lost when the user saves or reloads.
+  std::vector<std::string> ProtectedFiles;
 };
 
 enum TSearchMode { asmFind, asmReplace };

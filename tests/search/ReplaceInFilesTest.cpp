@@ -66,6 +66,16 @@ TEST_F(ReplaceInFilesTest, RewritesEachFileOnceInItsOwnEncodingWithBackups) {
   EXPECT_FALSE(std::filesystem::exists(tree.Path("가/untouched.BAK")));
 }
 
+TEST_F(ReplaceInFilesTest, FileOpenWithUnsavedChangesIsLeftAndReported) {
+  params.ProtectedFiles = {tree.Path("가/나/../문서.txt")};  // the same file by another name
+  std::vector<std::string> errors;
+  TSearchSummary s = Replace(nullptr, &errors);
+  EXPECT_EQ(tree.Read("가/문서.txt"), cp949);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind(tree.Path("가/문서.txt"), 0), 0u);
+  EXPECT_EQ(s.FilesWithMatches, 2);
+}
+
 TEST_F(ReplaceInFilesTest, GrowingReplacementIsAppliedOnce) {
   tree.Write("grow/a.c", "a\naXa\n");
   params.Directory = tree.Path("grow");

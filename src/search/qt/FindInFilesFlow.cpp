@@ -37,6 +37,9 @@ void TFindInFilesFlow::Run(const TSearchParameters& input, TSearchMode mode) {
   TSearchParameters params = input;
   params.BackupMode = BackupMode;
   params.BackupFolder = BackupFolder;
+  if (m_documents)
+    for (int i = 0; i < m_documents->DocumentCount(); ++i)
+      if (m_documents->DocumentModified(i)) params.ProtectedFiles.push_back(m_documents->DocumentName(i));
   m_summary = TSearchSummary();
 
   if (mode == asmReplace && !params.InDirectory) {
