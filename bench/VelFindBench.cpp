@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/CodePage.h"
+#include "text/VelEditor.h"
 #include "text/VelEditorStrings.h"
 #include "text/VelFind.h"
 #include "text/VelStrUtils.h"
@@ -84,12 +87,6 @@ BENCHMARK(BM_FindAllRegExprCaseless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-#if __has_include("text/VelEditor.h")
-#include <fstream>
-#include <vector>
-
-#include "text/VelEditor.h"
-
 namespace {
 
 // ReplaceAll in a 1,000,000-line document where every tenth line holds the literal once; the
@@ -150,4 +147,3 @@ BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-#endif

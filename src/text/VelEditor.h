@@ -11,6 +11,7 @@
 
 #include "text/VelEditorStrings.h"
 #include "text/VelEditorTypes.h"
+#include "text/VelFind.h"
 #include "text/VelUndo.h"
 
 class TVelEditor {
@@ -249,6 +250,17 @@ class TVelEditor {
   // lines, linked insert of the new ones): the exact, reversible form for block commands.
   void ReplaceLinesRecorded(int first, int last, const std::vector<std::string>& newLines,
                             TVelPoint caretBefore, TVelPoint caretAfter, bool linked);
+
+  // --- find and replace (bodies in VelEditorFind.cpp) ---
+  // Selects the next match (the previous one with afoBackward); afoEntire starts at the
+  // document's start (end) and is removed from options.
+  bool Find(std::string_view findText, TVelFindOptions& options);
+  // Replaces every match in the scope as one undo step; returns the number replaced.
+  int ReplaceAll(std::string_view findText, std::string_view replaceText, TVelFindOptions options,
+                 TVelEditorReplaceScope scope);
+  // The engine's error as a warning through Messages().
+  void ShowRegExprError(const TVelRegExpr& engine);
+  // --- end of find and replace ---
 
   // --- word wrap ---
   // Wraps lines first..last in place (continuation lines carry Breaked); returns the new last.

@@ -1,7 +1,5 @@
 // Find and ReplaceAll of the editor: the per-line engine of VelFind applied to the document,
 // with the caret, the selection, the scopes and one undo step per replace.
-#if __has_include("text/VelEditor.h")
-
 #include <algorithm>
 #include <string>
 
@@ -209,5 +207,3 @@ int TVelEditor::ReplaceAll(std::string_view findText, std::string_view replaceTe
   EndUpdate();
   return count;
 }
-
-#endif

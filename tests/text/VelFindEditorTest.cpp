@@ -1,7 +1,5 @@
 // Find and ReplaceAll on the editor model: caret and selection after a match, scopes, undo,
 // Johab documents and expression errors reported through the editor's message interface.
-#if __has_include("text/VelEditor.h")
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -226,5 +224,3 @@ TEST_F(FindEditorTest, JohabDocumentIsSearchedWithAWansungPattern) {
 }
 
 }  // namespace
-
-#endif
