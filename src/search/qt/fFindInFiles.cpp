@@ -80,7 +80,9 @@ TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(pa
   cbEncoding->addItem(QStringLiteral("UTF-16 LE"), int(ateUnicodeLE));
   cbEncoding->addItem(QStringLiteral("UTF-16 BE"), int(ateUnicodeBE));
   auto* folder = new QFormLayout(m_folderGroup);
-  folder->addRow(QStringLiteral("디렉토리(&R)"), dirRow);
+  auto* directoryLabel = new QLabel(QStringLiteral("디렉토리(&R)"), m_folderGroup);
+  directoryLabel->setBuddy(cbDirectory);  // the row holds a layout, so the form cannot set it
+  folder->addRow(directoryLabel, dirRow);
   folder->addRow(QStringLiteral("파일 확장자(&X)"), cbFileMask);
   folder->addRow(QStringLiteral("제외 디렉토리(&E)"), cbExcludeDir);
   folder->addRow(QStringLiteral("인코딩"), cbEncoding);
