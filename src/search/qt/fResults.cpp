@@ -1,10 +1,12 @@
 #include "search/qt/fResults.h"
 
 #include <QMenu>
+#include <QTreeView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "search/SearchHistory.h"
 #include "search/SearchMessages.h"
 #include "search/qt/fSearchResult.h"
 
@@ -37,7 +39,37 @@ TfrmSearchResult* TfrmResults::NewSearchResultPage() {
   m_tabs->addTab(page, QString::fromStdString(SearchMsg(108)) + " " + QString::number(++m_searchPages));
   connect(page, &TfrmSearchResult::GotoResult, this, &TfrmResults::GotoResult);
   connect(page, &TfrmSearchResult::HideRequested, this, &TfrmResults::HideRequested);
+  connect(page, &TfrmSearchResult::FontChosen, this, [this](const QFont& font) {
+    if (m_settings) m_settings->WriteString("ResultsWindow", "ResultsFont", font.toString().toStdString());
+  });
+  connect(page, &TfrmSearchResult::ToolbarToggled, this, [this](bool visible) {
+    if (m_settings) m_settings->WriteBool("ResultsWindow", "SearchResultToolbar", visible);
+  });
+  ApplySettings(page);
   return page;
+}
+
+void TfrmResults::SetSettings(ISearchSettings* settings) {
+  m_settings = settings;
+  for (int i = 0; i < m_tabs->count(); ++i)
+    if (auto* page = qobject_cast<TfrmSearchResult*>(m_tabs->widget(i))) ApplySettings(page);
+}
+
+void TfrmResults::ApplySettings(TfrmSearchResult* page) {
+  if (!m_settings) return;
+  page->SetToolbarVisible(m_settings->ReadBool("ResultsWindow", "SearchResultToolbar", true));
+  QFont font;
+  if (font.fromString(QString::fromStdString(m_settings->ReadString("ResultsWindow", "ResultsFont", ""))))
+    page->List()->setFont(font);
+}
+
+void TfrmResults::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_tabs->count() > 0) return;
+  // the first showing gives one page of each kind, the output page in front
+  if (CreateOutputPage) AddOutputPage(CreateOutputPage());
+  NewSearchResultPage();
+  m_tabs->setCurrentIndex(0);
 }
 
 void TfrmResults::AddOutputPage(QWidget* page) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QTabWidget;
+class ISearchSettings;
 class TfrmSearchResult;
 
 class TfrmResults : public QWidget {
@@ -24,14 +26,25 @@ class TfrmResults : public QWidget {
   void ShowSearchPage();
   QTabWidget* Tabs() const { return m_tabs; }
   void ClosePage(int index);
+  // [ResultsWindow] ResultsFont and SearchResultToolbar for every search page, written at once
+  // when the user changes them.
+  void SetSettings(ISearchSettings* settings);
+  // Makes a tool-output page (the user tools supply it); used when the window is first shown.
+  std::function<QWidget*()> CreateOutputPage;
 
  signals:
   void GotoResult(const QString& fileName, int lineNo, int column);
   void ShowRequested();
   void HideRequested();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void ApplySettings(TfrmSearchResult* page);
+
   QTabWidget* m_tabs;
+  ISearchSettings* m_settings = nullptr;
   int m_searchPages = 0;
   int m_outputPages = 0;
 };

@@ -41,20 +41,30 @@ class FindInFilesWindowsTest : public QObject {
 
   void resultsWindowPagesAndNavigation() {
     TfrmResults results;
+    TMemorySearchSettings settings;
+    settings.WriteBool("ResultsWindow", "SearchResultToolbar", false);
+    results.SetSettings(&settings);
+    results.CreateOutputPage = [] { return new QWidget; };
     results.resize(600, 300);
-    results.show();
+    results.show();  // the first showing makes an output page (in front) and a search page
+    QCOMPARE(results.Tabs()->count(), 2);
+    QCOMPARE(results.Tabs()->tabText(0), QStringLiteral("출력 1"));
+    QCOMPARE(results.Tabs()->currentIndex(), 0);
     QSignalSpy shown(&results, &TfrmResults::ShowRequested);
-    results.ShowSearchPage();  // makes the first search page
+    results.ShowSearchPage();  // activates the search page
     QCOMPARE(shown.count(), 1);
     TfrmSearchResult* first = results.CurrentSearchResultPage();
     QVERIFY(first);
+    QCOMPARE(results.Tabs()->currentWidget(), first);
+    QVERIFY(!first->ToolbarVisible());
+    first->actToolbar->trigger();
+    QCOMPARE(settings.ReadString("ResultsWindow", "SearchResultToolbar", ""), std::string("True"));
     TfrmSearchResult* second = results.NewSearchResultPage();
     QCOMPARE(results.CurrentSearchResultPage(), second);
-    QCOMPARE(results.Tabs()->tabText(0), QStringLiteral("검색 결과 1"));
-    QCOMPARE(results.Tabs()->tabText(1), QStringLiteral("검색 결과 2"));
-    auto* output = new QWidget;
-    results.AddOutputPage(output);
-    QCOMPARE(results.Tabs()->tabText(2), QStringLiteral("출력 1"));
+    QCOMPARE(results.Tabs()->tabText(1), QStringLiteral("검색 결과 1"));
+    QCOMPARE(results.Tabs()->tabText(2), QStringLiteral("검색 결과 2"));
+    results.AddOutputPage(new QWidget);
+    QCOMPARE(results.Tabs()->tabText(3), QStringLiteral("출력 2"));
     QCOMPARE(results.CurrentSearchResultPage(), second);  // the last search page, not the last tab
 
     // groups stream in; with "expand all" on they open as they arrive
@@ -99,7 +109,7 @@ class FindInFilesWindowsTest : public QObject {
     QVERIFY(second->actCollapseAll->isChecked());
     second->actClear->trigger();
     QVERIFY(second->IsEmpty());
-    results.ClosePage(1);
+    results.ClosePage(2);
     QCOMPARE(results.CurrentSearchResultPage(), first);
   }
 
