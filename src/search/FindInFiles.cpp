@@ -1,9 +1,11 @@
 #include "search/FindInFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -213,6 +215,46 @@ size_t AfterBreak(std::string_view text, size_t end) {
 
 }  // namespace
 
+bool TFindInFiles::ReadIntoBuffer(const std::string& fileName, std::string_view& data) {
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return false;
+    throw EFileError(fileName, std::strerror(errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw EFileError(fileName, std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno));
+  }
+  // one byte more than the size, so a file read to its end needs no second buffer
+  size_t want = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  if (want > m_bufferSize) {
+    m_buffer = std::make_unique_for_overwrite<char[]>(want);
+    m_bufferSize = want;
+  }
+  size_t got = 0;
+  for (;;) {
+    if (got == m_bufferSize) {  // the file grew while we read it
+      auto bigger = std::make_unique_for_overwrite<char[]>(m_bufferSize * 2);
+      std::memcpy(bigger.get(), m_buffer.get(), got);
+      m_buffer = std::move(bigger);
+      m_bufferSize *= 2;
+    }
+    ssize_t r = ::read(fd, m_buffer.get() + got, m_bufferSize - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      throw EFileError(fileName, std::strerror(err));
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  data = std::string_view(m_buffer.get(), got);
+  return true;
+}
+
 bool TFindInFiles::IsOwnText(std::string_view data) const {
   if (m_params.Encoding == ateAnsi) return data.find('\0') == std::string_view::npos;
   if (m_params.Encoding != ateUnknown) return false;
@@ -257,18 +299,16 @@ int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
 int TFindInFiles::SearchFile(const std::string& fileName) {
   if (OnFileStarted) OnFileStarted(fileName);
   if (m_params.FindText.empty()) return 0;
-  TFileBytes data;
+  std::string_view data;
   try {
-    bool exists = true;
-    data = ReadFileBytes(fileName, &exists);
-    if (!exists) return 0;
+    if (!ReadIntoBuffer(fileName, data)) return 0;
   } catch (const EFileError&) {
     return 0;  // unreadable or locked files are skipped without a message
   }
-  if (IsOwnText(data.View())) return SearchText(fileName, data.View());
+  if (IsOwnText(data)) return SearchText(fileName, data);
   TVelEditorStrings lines;
   lines.SetEncoding(m_params.Encoding);
-  lines.LoadFromBuffer(std::string(data.View()));
+  lines.LoadFromBuffer(std::string(data));
   return SearchLines(fileName, lines, lines.Count());
 }
 

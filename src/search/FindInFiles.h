@@ -56,6 +56,9 @@ class TFindInFiles {
   // The file's bytes are its text in the code page (no conversion, no NUL to turn into a blank),
   // so it can be searched as it is, without being split into a line store first.
   bool IsOwnText(std::string_view data) const;
+  // Reads a whole file into the run's one reusable buffer (find mode reads many files, and fresh
+  // memory for each costs more than the search). Throws EFileError; false for a missing file.
+  bool ReadIntoBuffer(const std::string& fileName, std::string_view& data);
   int SearchText(const std::string& name, std::string_view text);
   int ReplaceText(std::string_view text, std::string& out);
   int ReplaceInLineStore(const std::string& fileName, std::string_view original, std::string& out);
@@ -70,6 +73,8 @@ class TFindInFiles {
   TSearchMode m_mode;
   TSearchMatcher m_matcher;
   TSearchSummary m_summary;
+  std::unique_ptr<char[]> m_buffer;
+  size_t m_bufferSize = 0;
   class TFileWriterPool* m_writers = nullptr;  // during a folder replace
   std::mutex m_reportLock;
   std::atomic<int> m_failedFiles{0}, m_failedReplacements{0};
