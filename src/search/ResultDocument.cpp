@@ -1,5 +1,6 @@
 #include "search/ResultDocument.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "search/SearchMessages.h"
@@ -86,4 +87,16 @@ bool ParseResultDocumentLine(const std::vector<std::string>& lines, int index, T
     return true;
   }
   return false;
+}
+
+bool ResultLineHighlight(const std::string& line, int& start, int& length) {
+  int a = 0, b = 0, c = 0;
+  size_t end = 0, at = line.find('(');
+  while (at != std::string::npos && !MatchAt(line, at, a, b, c, end)) at = line.find('(', at + 1);
+  if (at == std::string::npos || a < 1) return false;
+  const size_t from = end + static_cast<size_t>(a - 1);
+  if (from > line.size()) return false;
+  start = static_cast<int>(from);
+  length = static_cast<int>(std::min<size_t>(static_cast<size_t>(c), line.size() - from));
+  return true;
 }

@@ -24,3 +24,8 @@ struct TResultLineTarget {
 // The match a line of a result document points to; false when the line is not a result line
 // (index 0, no leading tab, no "(a, b) : c : " part, or no file name line above it).
 bool ParseResultDocumentLine(const std::vector<std::string>& lines, int index, TResultLineTarget& target);
+
+// The part of a result line to draw inverted (the match inside the quoted line text): 0-based
+// byte offset and length. False when the line holds no "(a, b) : c : " part. Offsets are bytes,
+// as match positions are, so the mark stays on the match in lines with double-byte characters.
+bool ResultLineHighlight(const std::string& line, int& start, int& length);

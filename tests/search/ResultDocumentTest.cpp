@@ -73,6 +73,12 @@ TEST(ResultDocumentTest, LayoutAndDoubleClickTargets) {
   // no file name line at index 2 or below the clicked line
   EXPECT_FALSE(ParseResultDocumentLine({"", "/x/f.c", "\t(1, 1) : 1 : a"}, 2, t));
 
+  // the inverted part is the match inside the quoted line, in bytes
+  int start = 0, length = 0;
+  ASSERT_TRUE(ResultLineHighlight(lines[4], start, length));
+  EXPECT_EQ(lines[4].substr(start, length), A("검색"));
+  EXPECT_FALSE(ResultLineHighlight(lines[3], start, length));
+
   s.Cancelled = true;
   EXPECT_EQ(ResultDocumentLines(p, groups, s).back(), A("검색을 취소했습니다."));
 }
