@@ -12,6 +12,8 @@
 
 #include "text/VelLineAttribute.h"
 
+class TFileReader;
+
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
   ateAnsi,
@@ -97,6 +99,8 @@ class TVelEditorStrings {
 
   static TVelTextEncoding DetectEncoding(std::string_view data);
   static TVelTextEncoding DetectEncoding(std::istream& stream);
+  // Reads the file in chunks to decide, then rewinds it.
+  static TVelTextEncoding DetectEncoding(TFileReader& reader);
   // Replaces the whole content by the lines of the buffer (taken over, not copied).
   void SetTextBuffer(std::string_view data);
   void LoadFromBuffer(std::string_view data);  // decodes by Encoding (detected when unknown)
@@ -149,6 +153,8 @@ class TVelEditorStrings {
   void Changed();
   void SplitBuffer(char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
+  // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
+  void DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint);
   void TakeBuffer(std::unique_ptr<char[]> data, size_t length);
 
   std::vector<Line> m_lines;
