@@ -107,6 +107,11 @@ void TVelEditor::RecordSelection() {
   AddUndo(aukSelect, m_caret, m_caret, m_selAnchor, m_selEnd, "", false, true, m_blockMode);
 }
 
+// The closing record of a step that leaves a selection: redo ends by selecting it again.
+void TVelEditor::RecordSelectionAfter() {
+  AddUndo(aukSelect, m_caret, m_caret, m_selAnchor, m_selEnd, "", true, true, m_blockMode);
+}
+
 void TVelEditor::SelectedLinesOrAll(int& first, int& last) const {
   if (SelectAvail()) {
     first = BlockBegin().Line;
@@ -400,6 +405,8 @@ void TVelEditor::AlignLine(TAlignment alignment) {
     if (hadSelection) {
       m_selAnchor = anchor;
       m_selEnd = moving;
+      m_blockMode = savedMode;
+      RecordSelectionAfter();
     } else {
       SetSelStart(m_caret);
     }
@@ -479,6 +486,7 @@ void TVelEditor::JoinLines() {
     m_selEnd = newEnd;
     PutCaret(newEnd);
     m_blockMode = savedMode;
+    RecordSelectionAfter();
     ClearFixup();
   }
 }

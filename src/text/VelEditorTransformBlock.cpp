@@ -108,7 +108,7 @@ void TVelEditor::FillBlock(std::string_view fillStr, TVelFillBlockOptions option
   m_selAnchor = b;
   m_selEnd = {options.Contains(afboOverwrite) ? e.Col : e.Col + lastInserted, e.Line};
   PutCaret(m_selEnd);
-  if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
+  RecordSelectionAfter();
   ClearFixup();
 }
 
@@ -160,7 +160,10 @@ void TVelEditor::ConvertSelText(TVelTextConvertType convType) {
     raw.replace(static_cast<size_t>(from), piece.size(), converted);
     batch.Set(l, std::move(raw));
   }
-  if (!batch.Commit(true)) m_undoList.DeleteLast();
+  if (!batch.Commit(true))
+    m_undoList.DeleteLast();
+  else
+    RecordSelectionAfter();
 }
 
 // --- line comments ---
@@ -194,7 +197,7 @@ void TVelEditor::AddLineComment(std::string_view lineComment) {
     m_selEnd.Col += shift;
     if (m_caret.Line == last) PutCaretX(m_caret.Col + shift);
   }
-  m_undoList.Last()->CaretAfter = m_caret;
+  RecordSelectionAfter();
   ClearFixup();
 }
 
@@ -215,7 +218,7 @@ void TVelEditor::RemoveLineComment(std::string_view lineComment) {
   RecordSelection();
   batch.Commit(true);
   PutCaretX(AlignedCol(m_caret.Line, m_caret.Col));
-  m_undoList.Last()->CaretAfter = m_caret;
+  RecordSelectionAfter();
   ClearFixup();
 }
 
