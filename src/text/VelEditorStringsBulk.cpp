@@ -19,11 +19,22 @@ void TVelEditorStrings::SortLines(int first, int last,
 void TVelEditorStrings::ReorderLines(int first, const std::vector<int>& order) {
   const size_t n = order.size();
   if (first < 0 || static_cast<size_t>(first) + n > m_lines.size() || n < 2) return;
-  std::vector<Line> moved;
-  moved.reserve(n);
+  // Follows the permutation's cycles in place: no second array of a million lines.
   auto base = m_lines.begin() + first;
-  for (int k : order) moved.push_back(std::move(base[k]));
-  std::move(moved.begin(), moved.end(), base);
+  std::vector<char> done(n, 0);
+  for (size_t start = 0; start < n; ++start) {
+    if (done[start] || static_cast<size_t>(order[start]) == start) continue;
+    Line held = std::move(base[static_cast<std::ptrdiff_t>(start)]);
+    size_t to = start;
+    for (;;) {
+      done[to] = 1;
+      const size_t from = static_cast<size_t>(order[to]);
+      if (from == start) break;
+      base[static_cast<std::ptrdiff_t>(to)] = std::move(base[static_cast<std::ptrdiff_t>(from)]);
+      to = from;
+    }
+    base[static_cast<std::ptrdiff_t>(to)] = std::move(held);
+  }
   Changed();
 }
 

@@ -26,10 +26,19 @@ std::string_view TrimControl(std::string_view s, bool left, bool right) {
   return s.substr(b, e - b);
 }
 
+void ExpandTabsInto(std::string_view line, int tabSize, std::string& out) {
+  out.clear();
+  for (char c : line) {
+    if (c == '\t')
+      out.append(static_cast<size_t>(tabSize - static_cast<int>(out.size() % static_cast<size_t>(tabSize))), ' ');
+    else
+      out += c;
+  }
+}
+
 // Rebuilds a line with tabs where runs of blanks reach tab stops (see SpacesToTab).
-std::string BlanksToTabs(std::string_view line, int tabSize, bool leadingOnly) {
-  std::string out;
-  out.reserve(line.size());
+void BlanksToTabs(std::string_view line, int tabSize, bool leadingOnly, std::string& out) {
+  out.clear();
   int col = 0;
   size_t i = 0;
   while (i < line.size()) {
@@ -64,7 +73,6 @@ std::string BlanksToTabs(std::string_view line, int tabSize, bool leadingOnly) {
       ++i;
     }
   }
-  return out;
 }
 
 // The character of a raw line that covers expanded column col: its byte offset and length
@@ -144,33 +152,49 @@ bool TVelEditor::SortRange(TVelEditorSortScope scope, int& first, int& last) con
 
 namespace {
 
-// Lines ordered by collation keys built once per line; ties keep their order.
+// Lines ordered by collation keys built once per line; ties keep their order (the index
+// breaks them, so an in-place sort gives the stable result without a merge buffer).
 std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last) {
+  constexpr size_t PrefixBytes = 16;
   struct Entry {
-    uint64_t prefix;  // the key's first eight bytes, big-endian: most comparisons end here
+    uint64_t prefix[2];  // the key's first sixteen bytes, big-endian: most comparisons end here
     uint32_t offset;
     uint32_t length;
     int32_t index;
   };
   const int n = last - first + 1;
+  size_t textBytes = 0;
+  for (int k = 0; k < n; ++k) textBytes += lines.Strings(first + k).size();
   TVelSortKeyBuilder builder(ctlIgnoreCase);
   std::string keys;
+  // Generous: pages never written are never touched, while regrowing would copy every key.
+  keys.reserve(textBytes * 4 + static_cast<size_t>(n) * 16);
   std::vector<Entry> entries(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const size_t at = keys.size();
     const size_t len = builder.Append(lines.Strings(first + k), keys);
-    uint64_t prefix = 0;
-    for (size_t j = 0; j < 8; ++j)
-      prefix = (prefix << 8) | (j < len ? static_cast<uint8_t>(keys[at + j]) : 0u);
-    entries[static_cast<size_t>(k)] = {prefix, static_cast<uint32_t>(at), static_cast<uint32_t>(len), k};
+    Entry& e = entries[static_cast<size_t>(k)];
+    for (size_t half = 0; half < 2; ++half) {
+      uint64_t p = 0;
+      for (size_t j = half * 8; j < half * 8 + 8; ++j) p = (p << 8) | (j < len ? static_cast<uint8_t>(keys[at + j]) : 0u);
+      e.prefix[half] = p;
+    }
+    e.offset = static_cast<uint32_t>(at);
+    e.length = static_cast<uint32_t>(len);
+    e.index = k;
   }
   const char* base = keys.data();
-  std::stable_sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (a.length <= 8 || b.length <= 8) return a.length < b.length;
-    const uint32_t m = std::min(a.length, b.length) - 8;
-    const int c = std::memcmp(base + a.offset + 8, base + b.offset + 8, m);
-    return c != 0 ? c < 0 : a.length < b.length;
+  std::sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
+    if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+    if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+    // Keys end in their only zero byte, so equal prefixes holding it mean equal keys.
+    if (a.length > PrefixBytes && b.length > PrefixBytes) {
+      const uint32_t m = std::min(a.length, b.length) - PrefixBytes;
+      const int c = std::memcmp(base + a.offset + PrefixBytes, base + b.offset + PrefixBytes, m);
+      if (c != 0) return c < 0;
+    }
+    if (a.length != b.length) return a.length < b.length;
+    return a.index < b.index;
   });
   std::vector<int> order(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = entries[static_cast<size_t>(k)].index;
@@ -324,7 +348,9 @@ void TVelEditor::TrimTrailingSpace() {
   for (int l = 0; l < count; ++l) {
     std::string_view line = m_lines->Strings(l);
     if (line.empty() || !IsBlankOrTab(line.back()) || m_lines->GetLock(l)) continue;
-    batch.Set(l, TrimTrailingBlanks(line));
+    size_t n = line.size();
+    while (n > 0 && IsBlankOrTab(line[n - 1])) --n;
+    batch.Set(l, line.substr(0, n));
   }
   if (!batch.Commit(false)) return;
   if (!HasOption(aeoScrollPastEOL)) {
@@ -344,14 +370,18 @@ void TVelEditor::ConvertLinesInRange(int mode) {
   SelectedLinesOrAll(first, last);
   UpdateGuard guard(*this);
   LineBatch batch(*this);
+  std::string converted;
   for (int l = first; l <= last; ++l) {
     std::string_view line = m_lines->Strings(l);
     if (m_lines->GetLock(l)) continue;
     if (mode == 0) {
-      if (line.find('\t') != std::string_view::npos) batch.Set(l, ExpandTab(line, m_tabSize));
-    } else if (line.find(' ') != std::string_view::npos) {
-      batch.Set(l, BlanksToTabs(line, m_tabSize, mode == 2));
+      if (line.find('\t') == std::string_view::npos) continue;
+      ExpandTabsInto(line, m_tabSize, converted);
+    } else {
+      if (line.find(' ') == std::string_view::npos) continue;
+      BlanksToTabs(line, m_tabSize, mode == 2, converted);
     }
+    batch.Set(l, converted);
   }
   if (!batch.Commit(false)) return;
   // The caret stays on the character it stood at is not knowable across a re-layout; it stays
@@ -434,7 +464,7 @@ void TVelEditor::InsertColumn(int column) {
       // Inside a double-byte character or a tab, the blank goes after it.
       raw.insert(at.startCol == column ? at.offset : at.offset + at.length, 1, ' ');
     }
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   if (batch.Commit(false)) m_undoList.Last()->CaretAfter = m_caret;
 }
@@ -451,7 +481,7 @@ void TVelEditor::DeleteColumn(int column) {
     const CharAt at = FindCharAt(raw, column, m_tabSize);
     if (at.offset >= raw.size()) continue;
     raw.erase(at.offset, at.length);
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   if (batch.Commit(false)) {
     PutCaretX(AlignedCol(m_caret.Line, m_caret.Col));

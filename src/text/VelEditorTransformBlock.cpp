@@ -101,7 +101,7 @@ void TVelEditor::FillBlock(std::string_view fillStr, TVelFillBlockOptions option
     }
     raw.insert(static_cast<size_t>(n), shaped);
     lastInserted = static_cast<int>(shaped.size());
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   batch.Commit(true);
   m_blockMode = abmColumn;
@@ -158,7 +158,7 @@ void TVelEditor::ConvertSelText(TVelTextConvertType convType) {
     // Case mapping keeps byte lengths, so the selection still covers the same characters.
     if (converted.size() != piece.size()) continue;
     raw.replace(static_cast<size_t>(from), piece.size(), converted);
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   if (!batch.Commit(true))
     m_undoList.DeleteLast();
@@ -188,7 +188,7 @@ void TVelEditor::AddLineComment(std::string_view lineComment) {
     std::string raw(m_lines->Strings(l));
     const int n = std::min<int>(ByteCountAt(l, column), static_cast<int>(raw.size()));
     raw.insert(static_cast<size_t>(n), lineComment);
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   batch.Commit(true);
   if (last == BlockEnd().Line) {
@@ -211,7 +211,7 @@ void TVelEditor::RemoveLineComment(std::string_view lineComment) {
     const int n = std::min<int>(ByteCountAt(l, column), static_cast<int>(raw.size()));
     if (PosFrom(lineComment, raw, 1) != n + 1) continue;
     raw.erase(static_cast<size_t>(n), lineComment.size());
-    batch.Set(l, std::move(raw));
+    batch.Set(l, raw);
   }
   // Nothing removed: no undo step at all.
   if (batch.Empty()) return;

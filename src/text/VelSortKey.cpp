@@ -11,6 +11,7 @@
 struct TVelSortKeyBuilder::Impl {
   std::unique_ptr<icu::Collator> collator;
   std::u16string wide;
+  std::string scratch;  // keys are written here first: growing out by a guess would zero it
 };
 
 TVelSortKeyBuilder::TVelSortKeyBuilder(int flags) : m_impl(std::make_unique<Impl>()) {
@@ -41,18 +42,17 @@ size_t TVelSortKeyBuilder::Append(std::string_view line, std::string& out) {
     }
     return wide.size() * 2;
   }
-  const size_t at = out.size();
-  size_t room = wide.size() * 4 + 16;
+  std::string& scratch = m_impl->scratch;
+  if (scratch.size() < wide.size() * 4 + 16) scratch.resize(wide.size() * 4 + 16);
   for (;;) {
-    out.resize(at + room);
     const int32_t need = m_impl->collator->getSortKey(reinterpret_cast<const UChar*>(wide.data()),
                                                       static_cast<int32_t>(wide.size()),
-                                                      reinterpret_cast<uint8_t*>(out.data() + at),
-                                                      static_cast<int32_t>(room));
-    if (need <= static_cast<int32_t>(room)) {
-      out.resize(at + static_cast<size_t>(need));
+                                                      reinterpret_cast<uint8_t*>(scratch.data()),
+                                                      static_cast<int32_t>(scratch.size()));
+    if (need <= static_cast<int32_t>(scratch.size())) {
+      out.append(scratch.data(), static_cast<size_t>(need));
       return static_cast<size_t>(need);
     }
-    room = static_cast<size_t>(need);
+    scratch.resize(static_cast<size_t>(need));
   }
 }
