@@ -207,6 +207,26 @@ void TVelEditor::Sort(TVelEditorSortScope scope) {
   if (!CanEdit() || m_wordWrap) return;
   int first = 0, last = 0;
   if (!SortRange(scope, first, last)) return;
+  std::vector<int> order;
+  if (OnSortCompare) {
+    order.resize(static_cast<size_t>(last - first + 1));
+    std::iota(order.begin(), order.end(), 0);
+    // A merge sort: a handler whose answers contradict each other cannot make it leave the range.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      std::string_view s1 = m_lines->Strings(first + a), s2 = m_lines->Strings(first + b);
+      int result = 0;
+      bool done = false;
+      OnSortCompare(*this, s1, s2, result, done);
+      if (!done) result = CompareTextLocale(s1, s2, ctlIgnoreCase);
+      return result < 0;
+    });
+  } else {
+    order = OrderByKeys(*m_lines, first, last);
+  }
+  bool moved = false;
+  for (size_t k = 0; k < order.size() && !moved; ++k) moved = order[k] != static_cast<int>(k);
+  // Lines already in order: no change and no undo step.
+  if (!moved) return;
   {
     UpdateGuard guard(*this);
     ChangeGuard change(*this);
@@ -217,21 +237,6 @@ void TVelEditor::Sort(TVelEditorSortScope scope) {
       AddUndo(aukSelect, caret, caret, {0, 0}, {0, 0}, "", false, false, abmLine);
     const int oldWidth = ExpandedLineLength(last);
     AddUndo(aukDelete, caret, caret, {0, first}, {oldWidth, last}, JoinedLines(first, last), true);
-    std::vector<int> order;
-    if (OnSortCompare) {
-      order.resize(static_cast<size_t>(last - first + 1));
-      std::iota(order.begin(), order.end(), 0);
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        std::string_view s1 = m_lines->Strings(first + a), s2 = m_lines->Strings(first + b);
-        int result = 0;
-        bool done = false;
-        OnSortCompare(*this, s1, s2, result, done);
-        if (!done) result = CompareTextLocale(s1, s2, ctlIgnoreCase);
-        return result < 0;
-      });
-    } else {
-      order = OrderByKeys(*m_lines, first, last);
-    }
     m_lines->ReorderLines(first, order);
     AddUndo(aukInsert, caret, caret, {0, first}, {ExpandedLineLength(last), last}, JoinedLines(first, last), true);
     SetSelStart(m_caret);
@@ -427,6 +432,9 @@ void TVelEditor::AlignLine(TAlignment alignment) {
     }
     newLines.push_back(std::move(trimmed));
   }
+  bool changed = false;
+  for (int l = first; l <= last && !changed; ++l) changed = m_lines->Strings(l) != newLines[static_cast<size_t>(l - first)];
+  if (!changed) return;
   {
     UpdateGuard guard(*this);
     m_blockMode = abmLine;
