@@ -14,8 +14,8 @@ namespace {
 
 constexpr int Lines = 1'000'000;
 
-// Code-like lines with Hangul, leading tabs and blanks, trailing blanks on some, and runs of
-// duplicates, so every command has work on many lines.
+// Code-like lines with Hangul, leading tabs and blanks, trailing blanks on some, empty lines
+// and runs of duplicates, so every command has work on many lines.
 const std::vector<std::string>& Sample() {
   static const std::vector<std::string> lines = [] {
     std::mt19937 rng(5);
@@ -30,6 +30,7 @@ const std::vector<std::string>& Sample() {
         line += words[rng() % 8];
       }
       if (rng() % 4 == 0) line += "   \t";
+      if (rng() % 20 == 0) line.clear();
       const int copies = rng() % 5 == 0 ? 3 : 1;
       for (int c = 0; c < copies && static_cast<int>(out.size()) < Lines; ++c) out.push_back(line);
     }
