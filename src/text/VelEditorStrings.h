@@ -50,6 +50,17 @@ class TVelEditorStrings {
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
 
+  // --- bulk reordering and removal (bodies in VelEditorStringsBulk.cpp) ---
+  // Sorts lines first..last by compare (negative, 0, positive); lines keep their attribute
+  // records, so bookmarks and marks travel with them. A merge sort: an inconsistent
+  // comparison cannot make it leave the range.
+  void SortLines(int first, int last, const std::function<int(std::string_view, std::string_view)>& compare);
+  // Line first + k becomes the line that stood at first + order[k] (a permutation of 0..n-1).
+  void ReorderLines(int first, const std::vector<int>& order);
+  // Removes, in one pass, every line first + k whose remove[k] is set.
+  void RemoveLines(int first, const std::vector<char>& remove);
+  // --- end of bulk reordering and removal ---
+
   // --- attributes ---
   // The record of a line, or nullptr outside the list. Valid until lines are inserted or deleted.
   TVelLineAttribute* GetLineAttribute(int index);
