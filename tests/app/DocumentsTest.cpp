@@ -331,3 +331,42 @@ TEST_F(DocumentsTest, ProgramCloseQueryStopsAtTheFirstRefusal) {
 }
 
 }  // namespace
+
+#include "app/VelEditorDocument.h"
+#include "text/CodePage.h"
+
+// Files in each encoding and Hangul code open into CP949 lines (Johab kept as Johab bytes)
+// and are written back byte for byte.
+TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
+  CodePage::SetAnsi(949);
+  m_docs.EditorFactory = [] { return std::make_unique<TVelEditorDocument>(); };
+  const std::string wansung = "\xC7\xD1\xB1\xDB text\r\n\xE6\xBC\xA2\xE5\xAD\x97\r\n";  // not used raw
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool johab;
+    std::string firstLine;
+    TVelTextEncoding encoding;
+  };
+  const std::string utf16be("\xFE\xFF\xD5\x5C\xAE\x00\x00\x20\x00\x61\x00\x0D\x00\x0A", 14);  // 한글 a
+  const Case cases[] = {
+      {"wansung.txt", "\xC7\xD1\xB1\xDB a\r\n", false, "\xC7\xD1\xB1\xDB a", ateAnsi},
+      {"johab.txt", "\xD0\x65\x8B\x69 a\r\n", true, "\xD0\x65\x8B\x69 a", ateAnsi},
+      {"utf16be.txt", utf16be, false, "\xC7\xD1\xB1\xDB a", ateUnicodeBE},
+      {"utf8.txt", "\xED\x95\x9C\xEA\xB8\x80 a\n", false, "\xC7\xD1\xB1\xDB a", ateUTF8NoBOM},
+  };
+  (void)wansung;
+  for (const auto& c : cases) {
+    Ini().WriteBool("General", "AlwaysLoadByJoHab", c.johab);
+    const std::string path = File(c.name, c.bytes);
+    TDocument* doc = m_docs.OpenDocument(path);
+    ASSERT_NE(doc, nullptr) << c.name;
+    EXPECT_EQ(doc->Editor().Lines()[0], c.firstLine) << c.name;
+    EXPECT_EQ(doc->Editor().Lines().Encoding(), c.encoding) << c.name;
+    EXPECT_EQ(doc->Editor().HanguelCodeType(), c.johab ? aectJohab : aectWansung) << c.name;
+    doc->Editor().SetModified(true);
+    ASSERT_TRUE(m_docs.Save(*doc)) << c.name;
+    EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+    m_docs.RemoveWithoutAsking(*doc);
+  }
+}
