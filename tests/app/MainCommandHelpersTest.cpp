@@ -39,7 +39,13 @@ TEST(CompareArguments, ByDocumentCount) {
 }
 
 TEST(MainStatusPanels, TextsForADocumentAndForNone) {
-  auto msg = [](int n, const std::string& arg) { return "M" + std::to_string(n) + (arg.empty() ? "" : ":" + arg); };
+  auto msg = [](int n, const std::string& arg) {
+    std::string text = "M";
+    text += std::to_string(n);
+    if (!arg.empty()) text += ":";
+    text += arg;
+    return text;
+  };
   TStatusState s;
   s.HasDocument = true;
   s.CaretX = 5;

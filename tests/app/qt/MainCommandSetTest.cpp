@@ -28,7 +28,12 @@ class MainCommandSetTest : public QObject {
     Fixture() : set(new TMainCommandSet(&window)) {
       window.setProperty("formClass", "TfrmQuorEditMain");
       set->SetStateProvider([this] { return state; });
-      set->SetMessageSource([](int n, const std::string& arg) { return "M" + std::to_string(n) + arg; });
+      set->SetMessageSource([](int n, const std::string& arg) {
+        std::string text = "M";
+        text += std::to_string(n);
+        text += arg;
+        return text;
+      });
     }
     QAction* Act(const char* name) { return window.findChild<QAction*>(name); }
   };
