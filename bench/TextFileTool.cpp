@@ -17,15 +17,24 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   CodePage::Ansi();  // tables are built once per process, outside the measured work
   TVelEditorStrings store;
+  auto cpuMs = [] {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+  };
+  const double c0 = cpuMs();
   const auto t0 = std::chrono::steady_clock::now();
   store.LoadFromFile(argv[2]);
   const auto t1 = std::chrono::steady_clock::now();
+  const double c1 = cpuMs();
   if (mode == "save" && argc > 3) store.SaveToFile(argv[3]);
   const auto t2 = std::chrono::steady_clock::now();
+  const double c2 = cpuMs();
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("lines %d load_ms %.1f save_ms %.1f maxrss_kb %ld\n", store.Count(),
+  // Wall and processor times: on a shared machine the processor time is the fairer measure.
+  std::printf("lines %d load_ms %.1f save_ms %.1f load_cpu_ms %.1f save_cpu_ms %.1f maxrss_kb %ld\n", store.Count(),
               std::chrono::duration<double, std::milli>(t1 - t0).count(),
-              std::chrono::duration<double, std::milli>(t2 - t1).count(), ru.ru_maxrss);
+              std::chrono::duration<double, std::milli>(t2 - t1).count(), c1 - c0, c2 - c1, ru.ru_maxrss);
   return 0;
 }

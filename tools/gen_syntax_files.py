@@ -171,11 +171,11 @@ HTML_TAGS = ("a abbr address article aside audio b blockquote body br button can
              "li link main meta nav noscript ol optgroup option p pre script section select small source span "
              "strong style sub sup table tbody td template textarea tfoot th thead title tr u ul video").split()
 LANGS["html"] = dict(SyntaxName="HTML", Extensions="*.htm;*.html;*.xhtml;*.shtml", CaseSensitive=False,
-    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!&;#"),
+    BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!&#"),
     Operator="< > </ /> = <!".split(),
     Keywords=[HTML_TAGS, "href src class id style type name value alt title rel content charset width height "
               "action method for lang target".split(), "DOCTYPE doctype".split(),
-              "&nbsp; &lt; &gt; &amp; &quot; &copy;".split(), [], []])
+              "&nbsp &lt &gt &amp &quot &copy".split(), [], []])
 LANGS["xml"] = dict(SyntaxName="XML", Extensions="*.xml;*.xsd;*.xsl;*.xslt;*.svg;*.plist;*.ui;*.qrc",
     BlockCommentStart1="<!--", BlockCommentEnd1="-->", StringChar='"', Delimiter=delim("_-!:&;"),
     Operator="< > </ /> = <? ?>".split(),
@@ -221,9 +221,9 @@ LANGS["text"] = dict(SyntaxName="Plain text", Extensions="*.txt;*.text;*.log", N
     CommentStyles=[], Keywords=[[], [], [], [], [], []])
 
 
-def render(spec):
+def render(lang):
     d = dict(BASE)
-    d.update(spec)
+    d.update(lang)
     out = []
     def s(name): out.append("#%s=%s" % (name, d[name]))
     def col(name, v): out.append("#%s=%06X" % (name, v))
@@ -267,9 +267,9 @@ def render(spec):
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "Syntax")
     os.makedirs(top, exist_ok=True)
-    for name, spec in LANGS.items():
+    for name, lang in LANGS.items():
         with open(os.path.join(top, name + ".stx"), "wb") as f:
-            f.write(render(spec).encode("ascii"))
+            f.write(render(lang).encode("ascii"))
     print("wrote %d definitions to %s" % (len(LANGS), os.path.normpath(top)), file=sys.stderr)
 
 

@@ -105,16 +105,43 @@ bool FileExists(const std::string& fileName) {
   return ::stat(fileName.c_str(), &st) == 0;
 }
 
+namespace {
+// Collects small pieces into large writes.
+class BufferedWriter {
+ public:
+  BufferedWriter(int fd, const std::string& fileName) : m_fd(fd), m_fileName(fileName) { m_buffer.reserve(Capacity); }
+  void Put(std::string_view piece) {
+    if (m_buffer.size() + piece.size() > Capacity) Flush();
+    if (piece.size() >= Capacity) WriteAll(m_fd, piece, m_fileName);
+    else m_buffer.append(piece);
+  }
+  void Flush() {
+    WriteAll(m_fd, m_buffer, m_fileName);
+    m_buffer.clear();
+  }
+
+ private:
+  static constexpr size_t Capacity = 1 << 20;
+  int m_fd;
+  const std::string& m_fileName;
+  std::string m_buffer;
+};
+}  // namespace
+
 void WriteFileSafely(const std::string& fileName, std::string_view data) {
+  WriteFileSafely(fileName, [&](const TByteSink& sink) { sink(data); });
+}
+
+void WriteFileSafely(const std::string& fileName, const std::function<void(const TByteSink&)>& produce) {
   struct stat st {};
   const bool exists = ::lstat(fileName.c_str(), &st) == 0;
-  if (exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1 || !S_ISREG(st.st_mode))) {
-    // Replacing a link or one of several hard links would detach it from its other names.
-    WriteInPlace(fileName, data);
-    return;
-  }
   const std::string folder = FolderOf(fileName);
-  if (::access(folder.c_str(), W_OK) != 0) {
+  if ((exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1 || !S_ISREG(st.st_mode))) ||
+      ::access(folder.c_str(), W_OK) != 0) {
+    // Replacing a link or one of several hard links would detach it from its other names, and
+    // a folder we cannot write into allows no temporary file: write in place, from a finished buffer.
+    std::string data;
+    produce([&](std::string_view piece) { data.append(piece); });
     WriteInPlace(fileName, data);
     return;
   }
@@ -123,7 +150,9 @@ void WriteFileSafely(const std::string& fileName, std::string_view data) {
   if (fd.Get() < 0) throw EFileError(fileName, Reason(errno));
   const std::string tmp = tmpl;
   try {
-    WriteAll(fd.Get(), data, fileName);
+    BufferedWriter writer(fd.Get(), fileName);
+    produce([&](std::string_view piece) { writer.Put(piece); });
+    writer.Flush();
     if (exists) {
       ::fchmod(fd.Get(), st.st_mode & 07777);
       if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) { /* keep our own owner when not allowed */ }

@@ -18,6 +18,7 @@ class EFileError : public std::runtime_error {
   std::string m_reason;
 };
 
+#include <functional>
 #include <memory>
 
 // The bytes of a whole file, in a buffer that was never zero-filled (large files load faster).
@@ -37,5 +38,11 @@ std::string ReadWholeFile(const std::string& fileName, bool* exists = nullptr);
 // a file with several hard links or a folder we cannot write into is written in place instead,
 // still from the finished buffer. Throws EFileError; the original stays intact on failure.
 void WriteFileSafely(const std::string& fileName, std::string_view data);
+
+// The same, with the content produced piece by piece: produce(sink) calls sink for each piece
+// in order. On the temporary-file path the pieces go straight to the file, so a large document
+// is never copied into one buffer; in place the whole content is built first.
+using TByteSink = std::function<void(std::string_view)>;
+void WriteFileSafely(const std::string& fileName, const std::function<void(const TByteSink&)>& produce);
 
 bool FileExists(const std::string& fileName);

@@ -174,8 +174,9 @@ void TVelEditor::SetHanguelCodeType(TVelEditorCodeType value) {
 
 void TVelEditor::SetLines(const std::vector<std::string>& lines) {
   {
-    UpdateGuard guard(*this);
+    // The change guard outlives the update bracket: its closing notification stays quiet.
     ChangeGuard change(*this);
+    UpdateGuard guard(*this);
     m_lines->Clear();
     if (lines.empty())
       m_lines->Add("");
@@ -438,8 +439,9 @@ void TVelEditor::ResetDocumentState() {
 
 void TVelEditor::Clear() {
   {
-    UpdateGuard guard(*this);
+    // The change guard outlives the update bracket: its closing notification stays quiet.
     ChangeGuard change(*this);
+    UpdateGuard guard(*this);
     m_lines->Clear();
     m_lines->Add("");
     ResetDocumentState();
@@ -463,8 +465,9 @@ bool IsReadOnlyFile(const std::string& fileName) {
 
 void TVelEditor::LoadFromFile(const std::string& fileName) {
   {
-    UpdateGuard guard(*this);
+    // The change guard outlives the update bracket: its closing notification stays quiet.
     ChangeGuard change(*this);
+    UpdateGuard guard(*this);
     m_lines->Clear();
     ResetDocumentState();
     bool exists = FileExists(fileName);

@@ -3,6 +3,7 @@
 // window: repaints, scrolling, the clipboard and message boxes go through small interfaces.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,7 +171,7 @@ class TVelEditor {
   void MoveToTopOfScreen();
   void MoveToBottomOfScreen();
   void GoToLine(int lineNo);         // 1-based
-  void GoToPos(TVelUserPos pos);     // LineNo 1-based, Column taken as a 0-based column
+  void GoToPos(int lineNo, int col);  // 1-based line number, 0-based column
   void FindMatchingBracket(bool forward);
   // The word delimiters in use: a blank plus the syntax's or the default set.
   TCharSet WordDelimiters() const;
@@ -227,6 +228,9 @@ class TVelEditor {
   void PasteFromClipboard();
   void AppendToClipboard();
   void InsertFile(const std::string& fileName, TVelInsertPos insertPos);
+  // Drag and drop inside the editor: moves (or, with copy, copies) the selection to target;
+  // the dropped text ends selected and the whole drop is one undo step.
+  void DropSelection(TVelPoint target, bool copy);
   // True when text may change: not read-only and the caret line not locked.
   bool CanEdit() const;
 
@@ -287,6 +291,8 @@ class TVelEditor {
   };
   class ChangeGuard;
   class UpdateGuard;
+  class WrapStep;
+  friend class WrapStep;
 
   struct InsertInfo {
     TVelPoint start;   // where the inserted text (padding included) begins
@@ -306,18 +312,14 @@ class TVelEditor {
   void FirePosChanged();
   void ResetDocumentState();
   void ClearFixup() { m_fixup = CaretFixup{}; }
-  void CaretMovedNotify();
   void ApplyVerticalFixup();
   void FollowCaretHorizontally(int oldCol);
   void FollowCaretVertically(int oldLine);
   void CollapseOrExtendBefore();
   void CollapseOrExtendAfter();
   void MoveCaretTo(TVelPoint pos);
-  void SetCaretLineVertical(int line);
   TVelPoint ClampPoint(TVelPoint p) const;
   bool IsDelimiter(uint8_t b) const;
-  bool CharIsLeadAt(std::string_view expanded, int col) const;
-  int CharStartBefore(std::string_view expanded, int col) const;
   bool FindBracketPartner(TVelPoint from, bool forward, char open, char close, TVelPoint& found) const;
   void DelimiterRepaint(std::string_view text);
 
@@ -351,8 +353,11 @@ class TVelEditor {
   void IndentColumnMode(bool unindent);
   std::string UnindentPiece(std::string_view rest) const;
   void PasteText(const std::string& text, bool asColumnBlock);
+  int64_t TextOffset(TVelPoint pos) const;
+  TVelPoint PointAtTextOffset(int64_t offset) const;
   void ReplaySelect(TVelPoint a, TVelPoint b);
   void RewrapLine(int index, std::string_view text);
+  int RewrapParagraphAt(int index);
   void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
 
@@ -390,7 +395,8 @@ class TVelEditor {
   TVelEditorOptions m_options = DefaultEditorOptions;
   bool m_wordWrap = false;
   bool m_noAutoIndent = false;
-  bool m_replaying = false;  // Undo/Redo running: no padding beyond line ends, no new records
+  bool m_replaying = false;
+  int m_wrapStepDepth = 0;  // Undo/Redo running: no padding beyond line ends, no new records
   std::string m_fileName;
   TVelEditorCodeType m_codeType = aectWansung;
   std::string m_composition;

@@ -500,10 +500,10 @@ void TVelEditor::GoToLine(int lineNo) {
   ClearFixup();
 }
 
-void TVelEditor::GoToPos(TVelUserPos pos) {
-  if (pos.LineNo < 1 || pos.LineNo > LineCount()) return;
-  GoToLine(pos.LineNo);
-  m_caret.Col = std::max(0, pos.Column);
+void TVelEditor::GoToPos(int lineNo, int col) {
+  if (lineNo < 1 || lineNo > LineCount()) return;
+  GoToLine(lineNo);
+  m_caret.Col = std::max(0, col);
   ApplyVerticalFixup();
   SetSelStart(m_caret);
 }

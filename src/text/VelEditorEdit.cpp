@@ -289,17 +289,21 @@ void TVelEditor::DeleteSelection() {
       DeleteColumnRange(from, to);
       // The corner column may fall inside a double-byte character on this line.
       from.Col = AlignedCol(from.Line, from.Col);
+      PutCaret(from);
     } else {
+      PutCaret(from);
       DeleteLineRange(from, to);
     }
-    PutCaret(from);
     SetSelStart(m_caret);
     m_modified = true;
   }
   FireChanged();
 }
 
-void TVelEditor::SetSelText(std::string_view text) { SetSelTextImpl(text, false); }
+void TVelEditor::SetSelText(std::string_view text) {
+  WrapStep wrap(*this);
+  SetSelTextImpl(text, false);
+}
 
 void TVelEditor::SetSelTextImpl(std::string_view text, bool linkFirst) {
   {
@@ -360,6 +364,7 @@ bool TVelEditor::ReplaceSelectionByNothing() {
 
 void TVelEditor::InsertChar(std::string_view text) {
   if (!CanEdit() || text.empty()) return;
+  WrapStep wrap(*this);
   if (m_blockMode == abmColumn && SelectAvail()) {
     TypeIntoColumnBlock(text);
     return;
@@ -486,12 +491,15 @@ void TVelEditor::InsertLineBreak() {
       raw.resize(static_cast<size_t>(n));
     }
     std::string indent = ComputeIndent(raw);
-    SetLine(line, raw);
-    int next = line + 1;
-    while (next < LineCount() && m_lines->GetBreaked(next)) ++next;
-    m_lines->Insert(next, indent + tail);
-    m_lines->SetModified(next, true);
-    PutCaret({GetExpandedPosInStr(indent, static_cast<int>(indent.size())), next});
+    // Under word wrap the tail starts a paragraph of its own and takes the continuation
+    // lines after it along; the head must not be re-joined with them.
+    if (m_wordWrap)
+      SetLineRaw(line, raw);
+    else
+      SetLine(line, raw);
+    m_lines->Insert(line + 1, indent + tail);
+    m_lines->SetModified(line + 1, true);
+    PutCaret({GetExpandedPosInStr(indent, static_cast<int>(indent.size())), line + 1});
   } else {
     m_lines->Insert(line, "");
     m_lines->SetModified(line, true);
@@ -499,13 +507,16 @@ void TVelEditor::InsertLineBreak() {
     PutCaret({0, line + 1});
   }
   if (m_wordWrap) {
-    int first = m_caret.Line;
-    WrapLines(first, first);
+    // Both paragraphs around the new break take their canonical layout.
+    int caretLine = m_caret.Line;
+    RewrapParagraphAt(caretLine);
+    if (caretLine > 0) RewrapParagraphAt(caretLine - 1);
   }
 }
 
 void TVelEditor::InsertNewLine() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   UpdateGuard guard(*this);
   bool deleted = ReplaceSelectionByNothing();
   if (m_autoCorrector && m_autoCorrector->Enabled()) m_autoCorrector->Correct(*this);
@@ -524,6 +535,7 @@ void TVelEditor::InsertNewLine() {
 
 void TVelEditor::InsertTab(bool shift) {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (SelectAvail()) {
     shift ? BlockUnindent() : BlockIndent();
     return;
@@ -683,8 +695,9 @@ void TVelEditor::DeleteRangeRecorded(TVelPoint from, TVelPoint to, TVelPoint car
   TVelPoint before = m_caret;
   std::string text = LineModeText(from, to);
   if (text.empty() && from.Line == to.Line) return;
-  DeleteLineRange(from, to);
+  // Placed first so that a re-wrap of the paragraph carries the caret along.
   PutCaret(caretAfter);
+  DeleteLineRange(from, to);
   SetSelStart(m_caret);
   AddUndo(aukDelete, before, m_caret, from, to, std::move(text), false);
   ClearFixup();
@@ -692,6 +705,7 @@ void TVelEditor::DeleteRangeRecorded(TVelPoint from, TVelPoint to, TVelPoint car
 
 void TVelEditor::DeletePrevChar() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   int line = m_caret.Line;
@@ -746,6 +760,7 @@ void TVelEditor::DeletePrevChar() {
 
 void TVelEditor::DeleteChar() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   int line = m_caret.Line;
@@ -760,6 +775,15 @@ void TVelEditor::DeleteChar() {
     return;
   }
   if (line >= LineCount() - 1) return;
+  if (m_wordWrap && m_lines->GetBreaked(line + 1)) {
+    // A soft break is no text: Del removes the first character of the continuation.
+    std::string_view next = m_lines->Strings(line + 1);
+    if (next.empty()) return;
+    int len = CodePage::Ansi().CharLength(next, 0);
+    TVelPoint caret{length, line};
+    DeleteRangeRecorded({0, line + 1}, {GetExpandedPosInStr(next, len), line + 1}, caret);
+    return;
+  }
   TVelPoint before = m_caret;
   bool padded = false;
   if (m_caret.Col > length && m_options.Contains(aeoScrollPastEOL)) {
@@ -784,6 +808,7 @@ void TVelEditor::DeleteChar() {
 
 void TVelEditor::DeleteNextWord() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   int length = ExpandedCurLineLength();
   if (m_caret.Col >= length) {
@@ -800,6 +825,7 @@ void TVelEditor::DeleteNextWord() {
 
 void TVelEditor::DeletePrevWord() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   if (m_caret.Col == 0) return;
   int length = ExpandedCurLineLength();
@@ -817,36 +843,29 @@ void TVelEditor::DeletePrevWord() {
 
 void TVelEditor::DeleteLine() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   if (ReplaceSelectionByNothing()) return;
   UpdateGuard guard(*this);
   TVelPoint before = m_caret;
   int line = m_caret.Line;
-  std::string_view brk = m_lines->LineBreakText();
-  std::string text;
   TVelPoint from, to;
   if (LineCount() == 1) {
     // The only line is emptied: the record holds the text alone, so undo gives one line back.
-    text.assign(m_lines->Strings(0));
     from = {0, 0};
     to = {ExpandedLineLength(0), 0};
-    SetLine(0, "");
   } else if (line == LineCount() - 1) {
     // The last line goes with the break before it: there is no line after it to start at.
     from = {ExpandedLineLength(line - 1), line - 1};
     to = {ExpandedLineLength(line), line};
-    text.assign(brk);
-    text += m_lines->Strings(line);
-    m_lines->Delete(line);
   } else {
     from = {0, line};
     to = {0, line + 1};
-    text.assign(m_lines->Strings(line));
-    text += brk;
-    m_lines->Delete(line);
   }
+  std::string text = LineModeText(from, to);
+  DeleteLineRange(from, to);
+  if (LineCount() == 1 && line == 0 && from == TVelPoint{0, 0} && to.Line == 0) SetLine(0, "");
   int newLine = std::min(line, LineCount() - 1);
-  std::string_view raw = m_lines->Strings(newLine);
-  std::string expanded = ExpandTab(raw, m_tabSize);
+  std::string expanded = ExpandedLine(newLine);
   int col = std::min<int>(before.Col, static_cast<int>(expanded.size()));
   if (col > 0 && col < static_cast<int>(expanded.size()) && CodePage::Ansi().ByteType(expanded, col + 1) == btTrail) --col;
   PutCaret({col, newLine});
@@ -857,6 +876,7 @@ void TVelEditor::DeleteLine() {
 
 void TVelEditor::DeleteToEOL() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   int length = ExpandedCurLineLength();
   if (m_caret.Col >= length) return;
   std::string_view raw = m_lines->Strings(m_caret.Line);
@@ -867,6 +887,7 @@ void TVelEditor::DeleteToEOL() {
 
 void TVelEditor::DeleteToBOL() {
   if (!CanEdit()) return;
+  WrapStep wrap(*this);
   int col = std::min(m_caret.Col, ExpandedCurLineLength());
   SetSelStart(m_caret);
   if (col == 0) {

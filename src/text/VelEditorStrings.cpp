@@ -428,25 +428,55 @@ std::string TVelEditorStrings::GetTextStr() const {
   return out;
 }
 
-std::string TVelEditorStrings::EncodeText() {
+void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& sink) {
   const CodePage& cp = CodePage::Ansi();
+  if (m_encoding == ateUnknown) m_encoding = ateAnsi;
   switch (m_encoding) {
-    case ateUnicodeLE:
-    case ateUnicodeBE: {
-      std::u16string wide = cp.ToWide(GetTextStr());
-      if (m_encoding == ateUnicodeBE) SwapByteOrder(wide.data(), wide.size());
-      std::string out(m_encoding == ateUnicodeLE ? MarkLE : MarkBE);
-      out.append(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
-      return out;
-    }
-    case ateUTF8:
-      return std::string(MarkUtf8) + cp.ToUtf8(GetTextStr());
-    case ateUTF8NoBOM:
-      return cp.ToUtf8(GetTextStr());
-    default:
-      m_encoding = ateAnsi;
-      return GetTextStr();
+    case ateUnicodeLE: sink(MarkLE); break;
+    case ateUnicodeBE: sink(MarkBE); break;
+    case ateUTF8: sink(MarkUtf8); break;
+    default: break;
   }
+  // Lines are joined and encoded a chunk at a time; a chunk always ends at a line break, so
+  // no character is cut in two.
+  const std::string_view brk = LineBreakText();
+  std::string chunk, encoded;
+  std::u16string wide;
+  auto flush = [&] {
+    switch (m_encoding) {
+      case ateUnicodeLE:
+      case ateUnicodeBE:
+        wide.clear();
+        cp.AppendWide(chunk, wide);
+        if (m_encoding == ateUnicodeBE) SwapByteOrder(wide.data(), wide.size());
+        sink(std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+        break;
+      case ateUTF8:
+      case ateUTF8NoBOM:
+        encoded = cp.ToUtf8(chunk);
+        sink(encoded);
+        break;
+      default:
+        sink(chunk);
+        break;
+    }
+    chunk.clear();
+  };
+  const int n = Count();
+  for (int i = 0; i < n; ++i) {
+    chunk.append(m_lines[static_cast<size_t>(i)].Text());
+    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) {
+      chunk.append(brk);
+      if (chunk.size() >= (1 << 20)) flush();
+    }
+  }
+  if (!chunk.empty()) flush();
+}
+
+std::string TVelEditorStrings::EncodeText() {
+  std::string out;
+  EncodeTo([&](std::string_view piece) { out.append(piece); });
+  return out;
 }
 
 void TVelEditorStrings::SaveToStream(std::ostream& stream) {
@@ -455,4 +485,6 @@ void TVelEditorStrings::SaveToStream(std::ostream& stream) {
   if (!stream) throw EFileError("", "write error");
 }
 
-void TVelEditorStrings::SaveToFile(const std::string& fileName) { WriteFileSafely(fileName, EncodeText()); }
+void TVelEditorStrings::SaveToFile(const std::string& fileName) {
+  WriteFileSafely(fileName, [this](const TByteSink& sink) { EncodeTo(sink); });
+}

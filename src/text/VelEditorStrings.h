@@ -107,6 +107,8 @@ class TVelEditorStrings {
   std::string GetTextStr() const;
   // The bytes SaveToStream writes; an unknown encoding becomes ateAnsi.
   std::string EncodeText();
+  // The same bytes, handed to sink piece by piece (a mark, then the text in chunks).
+  void EncodeTo(const std::function<void(std::string_view)>& sink);
   void SaveToStream(std::ostream& stream);
   // Writes safely (see WriteFileSafely); raises EFileError, the original stays intact.
   void SaveToFile(const std::string& fileName);

@@ -43,27 +43,29 @@ int TVelEditor::WrapLines(int first, int last) {
   };
   std::vector<Piece> pieces;
   std::vector<int> firstPieceOf;  // index in pieces of each source line's first piece
-  std::vector<std::vector<int>> starts;  // break columns per source line
+  std::vector<std::vector<int>> starts;  // piece start bytes per source line
+  std::vector<std::string> sources;
   bool changed = false;
   for (int l = first; l <= last; ++l) {
     std::string raw(m_lines->Strings(l));
     const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
     firstPieceOf.push_back(static_cast<int>(pieces.size()));
-    std::vector<int> cols{0};
+    std::vector<int> cols{0};  // byte where each piece starts
+    sources.push_back(raw);
     Piece head{std::string(), attr ? *attr : TVelLineAttribute{}};
-    int consumedCols = 0;
+    int consumedBytes = 0;
     while (true) {
       std::string expanded = ExpandTab(raw, m_tabSize);
       int b = WrapBreakColumn(expanded);
       if (b <= 0) break;
       int n = std::clamp(GetActualPosInStr(raw, b), 1, static_cast<int>(raw.size()));
-      consumedCols += GetExpandedPosInStr(raw, n);
+      consumedBytes += n;
       head.text = raw.substr(0, static_cast<size_t>(n));
       pieces.push_back(std::move(head));
       raw.erase(0, static_cast<size_t>(n));
       head = Piece{std::string(), TVelLineAttribute{}};
       head.attr.Set(alfBreaked, true);
-      cols.push_back(consumedCols);
+      cols.push_back(consumedBytes);
       changed = true;
     }
     head.text = std::move(raw);
@@ -75,10 +77,19 @@ int TVelEditor::WrapLines(int first, int last) {
   MapPoints([&](TVelPoint p) {
     if (p.Line > last) return TVelPoint{p.Col, p.Line + added};
     if (p.Line < first) return p;
-    const std::vector<int>& cols = starts[static_cast<size_t>(p.Line - first)];
+    size_t src = static_cast<size_t>(p.Line - first);
+    const std::vector<int>& cols = starts[src];
+    const std::string& raw = sources[src];
+    int size = static_cast<int>(raw.size());
+    int length = GetExpandedPosInStr(raw, size);
+    int n = p.Col >= length ? size : GetActualPosInStr(raw, p.Col);
+    int extra = p.Col > length ? p.Col - length : 0;
     size_t k = 0;
-    while (k + 1 < cols.size() && p.Col > cols[k + 1]) ++k;
-    return TVelPoint{p.Col - cols[k], firstPieceOf[static_cast<size_t>(p.Line - first)] + first + static_cast<int>(k)};
+    while (k + 1 < cols.size() && n > cols[k + 1]) ++k;
+    int pieceEnd = k + 1 < cols.size() ? cols[k + 1] : size;
+    std::string_view piece = std::string_view(raw).substr(static_cast<size_t>(cols[k]), static_cast<size_t>(pieceEnd - cols[k]));
+    int col = GetExpandedPosInStr(piece, n - cols[k]) + extra;
+    return TVelPoint{col, firstPieceOf[src] + first + static_cast<int>(k)};
   });
   std::vector<std::string> texts;
   texts.reserve(pieces.size());
@@ -108,7 +119,7 @@ int TVelEditor::UnwrapLines(int first, int last) {
     std::string_view raw = m_lines->Strings(l);
     size_t i = static_cast<size_t>(l - first);
     if (l > first && m_lines->GetBreaked(l)) {
-      offset[i] = GetExpandedPosInStr(texts.back(), static_cast<int>(texts.back().size()));
+      offset[i] = static_cast<int>(texts.back().size());
       texts.back() += raw;
     } else {
       const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
@@ -123,7 +134,14 @@ int TVelEditor::UnwrapLines(int first, int last) {
     if (p.Line > last) return TVelPoint{p.Col, p.Line - removed};
     if (p.Line < first) return p;
     size_t i = static_cast<size_t>(p.Line - first);
-    return TVelPoint{p.Col + offset[i], target[i]};
+    if (offset[i] == 0) return TVelPoint{p.Col, target[i]};
+    std::string_view piece = m_lines->Strings(p.Line);
+    int size = static_cast<int>(piece.size());
+    int length = GetExpandedPosInStr(piece, size);
+    int n = p.Col >= length ? size : GetActualPosInStr(piece, p.Col);
+    int extra = p.Col > length ? p.Col - length : 0;
+    const std::string& joined = texts[static_cast<size_t>(target[i] - first)];
+    return TVelPoint{GetExpandedPosInStr(joined, offset[i] + n) + extra, target[i]};
   });
   m_lines->DeleteLines(first, last - first + 1);
   m_lines->InsertLines(first, texts);
@@ -135,20 +153,29 @@ int TVelEditor::UnwrapLines(int first, int last) {
   return last - removed;
 }
 
-void TVelEditor::RewrapLine(int index, std::string_view text) {
+// The layout of a paragraph depends on its text alone, so undo gives back the same lines.
+int TVelEditor::RewrapParagraphAt(int index) {
+  if (index < 0 || index >= LineCount()) return index;
+  int first = index;
+  while (first > 0 && m_lines->GetBreaked(first)) --first;
   int last = index;
   while (last + 1 < LineCount() && m_lines->GetBreaked(last + 1)) ++last;
+  UnwrapLines(first, last);
+  return WrapLines(first, first);
+}
+
+void TVelEditor::RewrapLine(int index, std::string_view text) {
   SetLineRaw(index, text);
-  UnwrapLines(index, last);
-  WrapLines(index, index);
+  RewrapParagraphAt(index);
 }
 
 void TVelEditor::SetWordWrap(bool value) {
   if (value == m_wordWrap) return;
   bool modified = m_modified;
   {
-    UpdateGuard guard(*this);
+    // The change guard outlives the update bracket: its closing notification stays quiet.
     ChangeGuard change(*this);
+    UpdateGuard guard(*this);
     // Records hold positions in the other layout.
     m_undoList.Clear();
     m_redoList.Clear();

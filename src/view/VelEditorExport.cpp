@@ -98,19 +98,44 @@ std::string RtfColor(TColor c) {
 
 }  // namespace
 
+namespace {
+
+void AppendEscapedHTML(std::string& out, std::string_view text) {
+  size_t plain = 0;  // start of the stretch that needs no escaping
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\t': entity = "&nbsp;"; break;
+      default: continue;
+    }
+    out.append(text.substr(plain, i - plain)).append(entity);
+    plain = i + 1;
+  }
+  out.append(text.substr(plain));
+}
+
+// '<FONT COLOR="#rrggbb">' for a $00BBGGRR colour, lower-case digits.
+void AppendFontTag(std::string& out, TColor c) {
+  static const char hex[] = "0123456789abcdef";
+  char tag[] = "<FONT COLOR=\"#000000\">";
+  const uint8_t bytes[3] = {ColorRed(c), ColorGreen(c), ColorBlue(c)};
+  for (int i = 0; i < 3; ++i) {
+    tag[14 + 2 * i] = hex[bytes[i] >> 4];
+    tag[15 + 2 * i] = hex[bytes[i] & 15];
+  }
+  out.append(tag, sizeof tag - 1);
+}
+
+}  // namespace
+
 std::string TVelEditorExport::EscapeHTML(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&nbsp;"; break;
-      default: out += c;
-    }
-  }
+  AppendEscapedHTML(out, text);
   return out;
 }
 
@@ -152,19 +177,18 @@ void TVelEditorExport::ForEachLine(int firstLine, int lastLine,
 
 std::string TVelEditorExport::HTML(int firstLine, int lastLine, std::string_view header, std::string_view footer) {
   std::string out;
+  out.reserve(EstimatedSize(firstLine, lastLine) * 8 + header.size() + footer.size() + 64);
   AppendTextLines(out, header);
   out.append("<PRE>").append(CRLF);
   ForEachLine(firstLine, lastLine, [&](const std::vector<TVelTokenRun>& runs) {
     for (const TVelTokenRun& run : runs) {
       if (run.Color == clNone) {
-        out += EscapeHTML(run.Text);
+        AppendEscapedHTML(out, run.Text);
         continue;
       }
-      const TColor c = Resolved(run.Color);
-      char tag[40];
-      std::snprintf(tag, sizeof tag, "<FONT COLOR=\"#%.6x\">",
-                    (unsigned(ColorRed(c)) << 16) | (unsigned(ColorGreen(c)) << 8) | ColorBlue(c));
-      out.append(tag).append(EscapeHTML(run.Text)).append("</FONT>");
+      AppendFontTag(out, Resolved(run.Color));
+      AppendEscapedHTML(out, run.Text);
+      out.append("</FONT>");
     }
     out.append(CRLF);
   });
@@ -173,9 +197,19 @@ std::string TVelEditorExport::HTML(int firstLine, int lastLine, std::string_view
   return out;
 }
 
+// Coloured output is several times the text; untouched reserved pages cost nothing, while
+// growing a buffer of tens of megabytes copies it.
+size_t TVelEditorExport::EstimatedSize(int firstLine, int lastLine) const {
+  size_t total = 0;
+  for (int i = std::max(firstLine, 0); i <= lastLine && i < m_lines.Count(); ++i) total += m_lines.Strings(i).size() + 2;
+  return total;
+}
+
 std::string TVelEditorExport::RTF(int firstLine, int lastLine) {
   const CodePage& cp = CodePage::Ansi();
-  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl {\\f0\\fnil ";
+  std::string out;
+  out.reserve(EstimatedSize(firstLine, lastLine) * 8 + 512);
+  out.append("{\\rtf1\\ansi\\deff0{\\fonttbl {\\f0\\fnil ");
   AppendRtfText(out, m_font.Name);
   out += ";}{\\f1\\fnil\\fcharset" + std::to_string(RtfCharset(cp.Number())) + " ";
   // "굴림" in the Korean code page; other pages name the editor font again.
@@ -202,6 +236,8 @@ std::string TVelEditorExport::RTF(int firstLine, int lastLine) {
   out += "{\\fs" + std::to_string(m_font.Size * 2) + "\\cf0\\cb1 ";
   out += CRLF;
 
+  std::string colorWords[13];
+  for (int i = 0; i < 13; ++i) colorWords[i] = "\\cf" + std::to_string(i) + " ";
   std::vector<uint8_t> dbcs;
   ForEachLine(firstLine, lastLine, [&](const std::vector<TVelTokenRun>& runs) {
     // Runs are consecutive pieces of one line: classify the line once, across run borders.
@@ -221,7 +257,7 @@ std::string TVelEditorExport::RTF(int firstLine, int lastLine) {
             break;
           }
       }
-      out += "\\cf" + std::to_string(index) + " ";
+      out.append(colorWords[index]);
       AppendRtfPieces(out, run.Text, dbcs.data() + offset, true);
       offset += run.Text.size();
     }

@@ -48,6 +48,7 @@ class TVelEditorExport {
  private:
   // Calls visit with the runs of every line of the range, scanned in order.
   void ForEachLine(int firstLine, int lastLine, const std::function<void(const std::vector<TVelTokenRun>&)>& visit);
+  size_t EstimatedSize(int firstLine, int lastLine) const;
   TColor Resolved(TColor c) const { return ResolveColor ? ResolveColor(c) : c; }
 
   TVelEditorStrings& m_lines;

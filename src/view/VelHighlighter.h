@@ -40,6 +40,8 @@ class TVelHighlighter {
   // end state differs from what was stored, and stops where the state agrees again or where
   // the parsed lines end. Returns the last line whose stored state changed or that was
   // re-scanned (first - 1 when nothing was scanned); lines after it are still correct.
+  // The editor calls it after every change, inserted lines included: parsed lines then always
+  // form an unbroken run from the top, so a stored state is never stale.
   int LinesChanged(int first, int last);
 
   // Lines scanned through this object so far (tests and benchmarks count the work).

@@ -74,6 +74,16 @@ std::string TVelSyntaxMap::Resolve(std::string_view fileName, const TVelKeyValue
   return {};
 }
 
+bool TVelSyntaxMap::LoadDefinitionFor(TVelSyntax& syntax, std::string_view fileName, const TVelSyntaxFont& editorFont,
+                                      const TVelKeyValueSettings& settings, const TVelDataFolders& folders) {
+  const std::string file = Resolve(fileName, settings, folders);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return false;
+  syntax.AssignFont(editorFont);
+  syntax.LoadFromFile(file);
+  return true;
+}
+
 std::vector<TVelSyntaxMapEntry> TVelSyntaxMap::ReadEntries(const TVelKeyValueSettings& settings) {
   std::vector<TVelSyntaxMapEntry> rows;
   for (const auto& entry : settings.ReadSection(Section)) {

@@ -9,6 +9,7 @@
 
 #include "view/VelDataFolders.h"
 #include "view/VelKeyValueSettings.h"
+#include "view/VelSyntax.h"
 
 struct TVelSyntaxMapEntry {
   std::string SyntaxName;
@@ -30,6 +31,13 @@ class TVelSyntaxMap {
                              const TVelDataFolders& folders) {
     return Resolve(fileName, settings.ReadSection(Section), folders);
   }
+
+  // What a document does when it is opened, saved under a new name or the options change:
+  // resolves the file name and, when the definition file exists, gives the definition the
+  // editor's font and loads it. False means highlighting goes off for that document. A file
+  // that exists but cannot be read raises EFileError.
+  static bool LoadDefinitionFor(TVelSyntax& syntax, std::string_view fileName, const TVelSyntaxFont& editorFont,
+                                const TVelKeyValueSettings& settings, const TVelDataFolders& folders);
 
   static std::vector<TVelSyntaxMapEntry> ReadEntries(const TVelKeyValueSettings& settings);
   // Erases the section and writes every complete row, keyed by its row position.

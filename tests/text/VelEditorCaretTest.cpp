@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "VelEditorTestUtil.h"
 #include "text/VelEditor.h"
@@ -207,7 +208,7 @@ TEST_F(Fx, GoToLineBoundsAndCentring) {
   ed.GoToLine(50);
   EXPECT_EQ(ed.CaretXY(), P(0, 49));
   EXPECT_EQ(ed.TopLine(), 50 - 10 - 1);
-  ed.GoToPos({1, 3});
+  ed.GoToPos(3, 1);
   EXPECT_EQ(ed.CaretXY(), P(1, 2));
 }
 
@@ -387,6 +388,21 @@ TEST_F(Fx, LoadSaveReloadClearEmptyTheUndoLists) {
   EXPECT_FALSE(ed.Modified());
 }
 
+TEST_F(Fx, LoadNotifiesOnceAndOpenContextFileFindsTheName) {
+  TempDir dir;
+  std::string file = dir.Write("b.txt", "#include <sub/dir.h> x\n");
+  int changed = 0;
+  ed.OnChanged = [&](TVelEditor&) { ++changed; };
+  ed.LoadFromFile(file);
+  EXPECT_EQ(changed, 1);
+  std::string opened;
+  ed.OnOpenFile = [&](TVelEditor&, const std::string& name) { opened = name; };
+  ed.SetCaretXY(P(15, 0));
+  ed.OpenContextFile();
+  // '/' and '.' are word delimiters by default, so the name stops at them.
+  EXPECT_EQ(opened, "dir");
+}
+
 TEST_F(Fx, MissingFileLoadsEmptyAndStaysWritable) {
   TempDir dir;
   ed.SetOption(aeoReadOnly, true);
@@ -462,6 +478,71 @@ TEST_F(Fx, GeometryHelpers) {
   EXPECT_FALSE(ed.IsLineVisible(30));
   ed.SetTopLine(50);  // outside: ignored
   EXPECT_EQ(ed.TopLine(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+struct Moves : ::testing::Test, EditorFixture {};
+
+// Every movement command, in any order and on any text, keeps the caret inside the document
+// and never inside a double-byte character.
+TEST_F(Moves, RandomMovesKeepTheCaretOnCharacterBoundaries) {
+  std::mt19937 rng(7);
+  auto rand = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+  const char* pieces[] = {"a", " ", "\t", "\xB0\xA1", "(", ")", "{", "}", ",", "\xC7\xD1"};
+  ed.SetTabSize(4);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> lines;
+    for (int l = 0, n = 1 + rand(30); l < n; ++l) {
+      std::string line;
+      for (int k = 0, m = rand(20); k < m; ++k) line += pieces[rand(10)];
+      lines.push_back(line);
+    }
+    Load(lines);
+    ed.SetOption(aeoScrollPastEOL, round % 3 == 0);
+    ed.SetOption(aeoSelectMatchingBracket, round % 2 == 0);
+    for (int step = 0; step < 300; ++step) {
+      ed.SetSelecting(rand(3) == 0);
+      switch (rand(20)) {
+        case 0: ed.MoveToPrevChar(); break;
+        case 1: ed.MoveToNextChar(); break;
+        case 2: ed.MoveToPrevWord(); break;
+        case 3: ed.MoveToNextWord(); break;
+        case 4: ed.MoveToPrevLine(); break;
+        case 5: ed.MoveToNextLine(); break;
+        case 6: ed.MoveToPrevPage(); break;
+        case 7: ed.MoveToNextPage(); break;
+        case 8: ed.MoveToBOL(); break;
+        case 9: ed.MoveToEOL(); break;
+        case 10: ed.MoveToTop(); break;
+        case 11: ed.MoveToBottom(); break;
+        case 12: ed.ScrollUp(); break;
+        case 13: ed.ScrollDown(); break;
+        case 14: ed.FindMatchingBracket(rand(2) == 0); break;
+        case 15: ed.SelectWord(); break;
+        case 16: ed.GoToLine(1 + rand(ed.LineCount() + 1)); break;
+        case 17: ed.MoveToTopOfScreen(); break;
+        case 18: ed.MoveToBottomOfScreen(); break;
+        default: {
+          TVelPoint o, c;
+          ed.GetMatchingBracketPair(o, c);
+        }
+      }
+      ed.SetSelecting(false);
+      ASSERT_GE(ed.CaretY(), 0);
+      ASSERT_LT(ed.CaretY(), ed.LineCount());
+      std::string expanded = ed.ExpandedCurLine();
+      int col = ed.CaretX();
+      if (!ed.HasOption(aeoScrollPastEOL)) {
+        ASSERT_LE(col, static_cast<int>(expanded.size())) << round << "/" << step;
+      }
+      if (col > 0 && col < static_cast<int>(expanded.size())) {
+        ASSERT_NE(CodePage::Ansi().ByteType(expanded, col + 1), btTrail) << round << "/" << step;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -459,3 +459,113 @@ TEST_F(Ed, EditingNeverLeavesCaretInsideDoubleByte) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Drop : ::testing::Test, EditorFixture {};
+
+TEST_F(Drop, MoveAndCopyAreOneStepEach) {
+  struct Case {
+    std::vector<std::string> lines;
+    TVelPoint selFrom, selTo, target;
+    bool copy;
+    std::vector<std::string> after;
+    std::string selected;
+  };
+  const Case cases[] = {
+      {{"abcdef"}, P(1, 0), P(3, 0), P(5, 0), false, {"adebcf"}, "bc"},
+      {{"abcdef"}, P(3, 0), P(5, 0), P(0, 0), false, {"deabcf"}, "de"},
+      {{"abcdef"}, P(1, 0), P(3, 0), P(5, 0), true, {"abcdebcf"}, "bc"},
+      {{"one", "two", "three"}, P(0, 0), P(0, 1), P(2, 2), false, {"two", "thone", "ree"}, "one\n"},
+      {{"one", "two"}, P(1, 0), P(1, 1), P(3, 1), false, {"owone", "t"}, "ne\nt"},
+  };
+  for (const Case& c : cases) {
+    Load(c.lines);
+    ed.SetSelStart(c.selFrom);
+    ed.SetSelEnd(c.selTo);
+    ed.DropSelection(c.target, c.copy);
+    EXPECT_EQ(Text(), c.after) << c.lines[0];
+    EXPECT_EQ(ed.SelText(), c.selected) << c.lines[0];
+    ed.Undo();
+    EXPECT_EQ(Text(), c.lines) << c.lines[0];
+    EXPECT_FALSE(ed.CanUndo()) << c.lines[0];
+  }
+}
+
+TEST_F(Drop, InsideTheSelectionOnlyDeselects) {
+  Load({"abcdef"});
+  ed.SetSelStart(P(1, 0));
+  ed.SetSelEnd(P(4, 0));
+  ed.DropSelection(P(2, 0), false);
+  EXPECT_EQ(ed.LineString(0), "abcdef");
+  EXPECT_FALSE(ed.SelectAvail());
+  EXPECT_FALSE(ed.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+struct Column : ::testing::Test, EditorFixture {};
+
+// Column blocks over tabs and double-byte characters: the block edges snap to whole
+// characters (a tab is kept when the edge falls inside it), and undo restores the bytes.
+TEST_F(Column, CutOverTabsAndHangul) {
+  struct Case {
+    std::vector<std::string> lines;
+    int fromCol, toCol;
+    std::string clip;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{"ab\tcd", "abcdefgh"}, 1, 5, "b\tc\nbcde\n", {"ad", "afgh"}},
+      // Column 2 falls inside the syllable: the edge moves right past it.
+      {{"a\xB0\xA1" "bc", "abcdef"}, 2, 4, "b \ncd\n", {"a\xB0\xA1" "c", "abef"}},
+      {{"\t\xB0\xA1x", "ab"}, 2, 6, "\xB0\xA1  \n    \n", {"\tx", "ab"}},
+  };
+  ed.SetTabSize(4);
+  for (const Case& c : cases) {
+    Load(c.lines);
+    ed.SetBlockMode(abmColumn);
+    ed.SetSelStart(P(c.fromCol, 0));
+    ed.SetSelEnd(P(c.toCol, 1));
+    ed.CutToClipboard();
+    EXPECT_EQ(clip.GetText(), c.clip) << c.lines[0];
+    EXPECT_EQ(Text(), c.after) << c.lines[0];
+    ed.Undo();
+    EXPECT_EQ(Text(), c.lines) << c.lines[0];
+    EXPECT_EQ(ed.BlockBegin(), P(c.fromCol, 0)) << c.lines[0];
+    ed.Redo();
+    EXPECT_EQ(Text(), c.after) << c.lines[0];
+  }
+}
+
+struct CommentSyntax : IVelEditorSyntax {
+  TCharSet WordDelimiters() const override { return {}; }
+  std::string BlockBeginWord() const override { return ""; }
+  bool CaseSensitive() const override { return true; }
+  TCharSet BlockCommentChars() const override { return {'/', '*'}; }
+};
+
+TEST_F(Column, RepaintRequestsLeaveThroughTheView) {
+  CommentSyntax syntax;
+  ed.SetSyntax(&syntax);
+  ed.SetOption(aeoHighlightSyntax, true);
+  Load({"abc", "def"});
+  view = RecordingView{};
+  ed.SetCaretXY(P(1, 0));
+  ed.InsertChar("x");
+  EXPECT_GT(view.fullRepaints + view.invalidations, 0);
+  EXPECT_GT(view.caretChanges, 0);
+  int before = view.invalidations;
+  ed.MoveToNextChar();
+  EXPECT_EQ(view.fullRepaints, 1);  // a caret move repaints rows, not the whole view
+  EXPECT_GE(view.invalidations, before);
+  std::vector<std::string> lines(200, "x");
+  Load(lines);
+  int scrolls = view.scrolls;
+  ed.GoToLine(150);
+  EXPECT_GT(view.scrolls, scrolls);
+}
+
+}  // namespace

@@ -122,7 +122,8 @@ struct State {
 
 class RoundTrip {
  public:
-  RoundTrip(EditorFixture& f, uint32_t seed, bool scrollPast) : m_f(f), m_ed(f.ed), m_rng(seed), m_scrollPast(scrollPast) {}
+  RoundTrip(EditorFixture& f, uint32_t seed, bool scrollPast, bool wrap = false)
+      : m_f(f), m_ed(f.ed), m_rng(seed), m_scrollPast(scrollPast), m_wrap(wrap) {}
 
   int Rand(int n) { return static_cast<int>(m_rng() % static_cast<uint32_t>(n)); }
 
@@ -197,9 +198,9 @@ class RoundTrip {
 
   // Picks an operation and sets caret, block mode and selection up for it.
   int Setup() {
-    int op = Rand(16);
+    int op = Rand(17);
     bool ignoresSelection = op == 4 || op == 5 || op == 7 || op == 8;
-    m_ed.SetBlockMode(Rand(3) == 0 ? abmColumn : abmLine);
+    m_ed.SetBlockMode(Rand(3) == 0 ? abmColumn : abmLine);  // refused under word wrap
     m_ed.SetEditMode(op == 14 ? aemOverwrite : aemInsert);
     m_ed.SetCaretXY(RandomPoint());
     m_ed.SelectNone();
@@ -230,15 +231,18 @@ class RoundTrip {
       case 12: m_ed.CutToClipboard(); return "Cut";
       case 13: m_ed.PasteFromClipboard(); return "Paste";
       case 14: m_ed.InsertChar(RandomChar()); return "Overwrite";
-      default: m_ed.SetSelText(Rand(3) ? RandomText() : std::string()); return "SetSelText";
+      case 15: m_ed.SetSelText(Rand(3) ? RandomText() : std::string()); return "SetSelText";
+      default: m_ed.DropSelection(RandomPoint(), Rand(2) != 0); return "DropSelection";
     }
   }
 
   void Run(int operations) {
     std::vector<std::string> initial;
     for (int i = 0; i < 6; ++i) initial.push_back(RandomLine());
+    m_ed.SetWordWrap(false);
     m_f.Load(initial);
     m_ed.SetOption(aeoScrollPastEOL, m_scrollPast);
+    m_ed.SetWordWrap(m_wrap);
     std::vector<State> before, after;
     std::vector<std::string> names;
     for (int i = 0; i < operations; ++i) {
@@ -268,8 +272,9 @@ class RoundTrip {
       // Overwrite mode does not reselect the replaced text (by design).
       if (s.hasSelection && names[k] != "Overwrite") {
         ASSERT_TRUE(m_ed.SelectAvail()) << "undo of " << names[k] << " #" << k;
-        bool indent = names[k] == "BlockIndent" || names[k] == "BlockUnindent" || names[k] == "InsertTab";
-        ASSERT_EQ(m_ed.BlockBegin(), indent ? s.begin : s.deletionBegin) << "undo of " << names[k] << " #" << k;
+        bool exact = names[k] == "BlockIndent" || names[k] == "BlockUnindent" || names[k] == "InsertTab" ||
+                     names[k] == "DropSelection";
+        ASSERT_EQ(m_ed.BlockBegin(), exact ? s.begin : s.deletionBegin) << "undo of " << names[k] << " #" << k;
         ASSERT_EQ(m_ed.BlockEnd(), s.end) << "undo of " << names[k] << " #" << k;
       }
     }
@@ -288,6 +293,7 @@ class RoundTrip {
   TVelEditor& m_ed;
   std::mt19937 m_rng;
   bool m_scrollPast;
+  bool m_wrap;
 };
 
 TEST_F(Undo, RandomOperationsUndoAndRedoExactly) {
@@ -300,6 +306,23 @@ TEST_F(Undo, RandomOperationsUndoAndRedoExactly) {
         ADD_FAILURE() << "seed " << seed << " scrollPast " << scrollPast;
         return;
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Undo, RandomOperationsUnderWordWrap) {
+  ed.SetTabSize(4);
+  ed.SetColumnCount(8);
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    RoundTrip rt(*this, seed, false, true);
+    rt.Run(40);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed;
+      return;
     }
   }
 }

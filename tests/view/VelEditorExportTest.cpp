@@ -188,3 +188,14 @@ TEST(VelEditorExport, SampleMatchesCheckedFiles) {
   EXPECT_EQ(ReadWholeFile(html), ReadWholeFile(std::string(QE_TEST_DIR) + "/fixtures/export_sample.htm"));
   EXPECT_EQ(ReadWholeFile(rtf), ReadWholeFile(std::string(QE_TEST_DIR) + "/fixtures/export_sample.rtf"));
 }
+
+TEST(VelEditorExportRTF, FontTableFollowsTheCodePage) {
+  CodePage::SetAnsi(1252);
+  TVelEditorStrings lines;
+  lines.Add("caf\xE9");
+  TVelEditorExport exporter(lines);
+  const std::string rtf = exporter.RTF(0, 0);
+  CodePage::SetAnsi(949);
+  EXPECT_NE(rtf.find("{\\f1\\fnil\\fcharset0 Courier;}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\cf0 \\f0 caf\xE9\\line "), std::string::npos);  // a single byte, not a pair
+}

@@ -132,3 +132,22 @@ TEST(VelDataFolders, DefaultFollowsQuoreditHome) {
   if (old) setenv("QUOREDIT_HOME", saved.c_str(), 1);
   else unsetenv("QUOREDIT_HOME");
 }
+
+TEST(VelSyntaxMap, LoadDefinitionForADocument) {
+  TempFolders t;
+  t.Write("shared/Syntax/c.stx", "#SyntaxName=C\r\n#Keyword1=\r\nint\r\n");
+  TVelMemorySettings ini;
+  ini.WriteString("Syntax", "0", "C,*.c,c.stx");
+  ini.WriteString("Syntax", "1", "Gone,*.x,gone.stx");
+  TVelSyntax syntax;
+  TVelSyntaxFont font;
+  font.Name = "Noto Sans Mono CJK KR";
+  EXPECT_TRUE(TVelSyntaxMap::LoadDefinitionFor(syntax, "/src/a.c", font, ini, t.folders));
+  EXPECT_EQ(syntax.SyntaxName(), "C");
+  EXPECT_EQ(syntax.BaseFont().Name, "Noto Sans Mono CJK KR");
+  TColor c;
+  TVelSyntaxFontIndex f;
+  EXPECT_TRUE(syntax.FindKeyword("int", c, f));
+  EXPECT_FALSE(TVelSyntaxMap::LoadDefinitionFor(syntax, "a.x", font, ini, t.folders));  // file missing
+  EXPECT_FALSE(TVelSyntaxMap::LoadDefinitionFor(syntax, "a.txt", font, ini, t.folders));  // no entry
+}

@@ -19,6 +19,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "extensions/VelEditorCommander.h"
+#include "extensions/qt/VelQtKeys.h"
 #include "text/CodePage.h"
 #include "text/HangulCode.h"
 #include "view/VelEditorLayout.h"
@@ -60,11 +62,14 @@ TVelEditorWidget::TVelEditorWidget(QWidget* parent, TVelEditor* editor)
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
   m_gutterImages = DefaultGutterImages();
+  m_commander = std::make_unique<TVelEditorCommander>(*m_editor);
+  SetShortCut(nullptr);
   SetEditorFont(QString::fromStdString(m_look.FontName), m_look.FontSize);
   Attach();
 }
 
 TVelEditorWidget::~TVelEditorWidget() {
+  m_commander.reset();
   m_editor->SetView(nullptr);
   if (m_editor->Clipboard() == &m_clipboard) m_editor->SetClipboard(nullptr);
   if (m_editor->Messages() == this) m_editor->SetMessages(nullptr);
@@ -93,6 +98,20 @@ void TVelEditorWidget::Attach() {
   };
   m_lastLineCount = m_editor->LineCount();
 }
+
+void TVelEditorWidget::SetShortCut(const TVelEditorShortCut* keyMap) {
+  if (!keyMap) {
+    static const TVelEditorShortCut defaults = [] {
+      TVelEditorShortCut map;
+      map.LoadDefault();
+      return map;
+    }();
+    keyMap = &defaults;
+  }
+  m_commander->SetShortCut(keyMap);
+}
+
+void TVelEditorWidget::SetMacro(TVelEditorMacro* macro) { m_commander->SetMacro(macro); }
 
 void TVelEditorWidget::SetSyntax(TVelSyntax* syntax) {
   m_syntax = syntax;
@@ -1009,55 +1028,24 @@ bool TVelEditorWidget::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
+std::string TVelEditorWidget::KeyText(const QString& text) const {
+  std::string bytes = ToAnsi(text);
+  if (m_editor->HanguelCodeType() == aectJohab) ConvertHangulCodeInPlace(bytes, ToJohab);
+  return bytes;
+}
+
 bool TVelEditorWidget::HandleKey(QKeyEvent* event) {
-  TVelEditor& e = *m_editor;
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  auto move = [&](auto&& step) {
-    e.SetSelecting(shift);
-    step();
-    e.SetSelecting(false);
-    return true;
-  };
-  switch (event->key()) {
-    case Qt::Key_Left: return move([&] { ctrl ? e.MoveToPrevWord() : e.MoveToPrevChar(); });
-    case Qt::Key_Right: return move([&] { ctrl ? e.MoveToNextWord() : e.MoveToNextChar(); });
-    case Qt::Key_Up: return ctrl ? (e.ScrollUp(), true) : move([&] { e.MoveToPrevLine(); });
-    case Qt::Key_Down: return ctrl ? (e.ScrollDown(), true) : move([&] { e.MoveToNextLine(); });
-    case Qt::Key_Home: return move([&] { ctrl ? e.MoveToTop() : e.MoveToBOL(); });
-    case Qt::Key_End: return move([&] { ctrl ? e.MoveToBottom() : e.MoveToEOL(); });
-    case Qt::Key_PageUp: return move([&] { e.MoveToPrevPage(); });
-    case Qt::Key_PageDown: return move([&] { e.MoveToNextPage(); });
-    case Qt::Key_Backspace: ctrl ? e.DeletePrevWord() : e.DeletePrevChar(); return true;
-    case Qt::Key_Delete: ctrl ? e.DeleteNextWord() : e.DeleteChar(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: e.InsertNewLine(); return true;
-    case Qt::Key_Tab: e.InsertTab(false); return true;
-    case Qt::Key_Backtab: e.InsertTab(true); return true;
-    case Qt::Key_Insert:
-      if (!ctrl && !shift) { e.SetEditMode(e.EditMode() == aemInsert ? aemOverwrite : aemInsert); return true; }
-      break;
-    default: break;
-  }
-  if (ctrl && !(event->modifiers() & Qt::AltModifier)) {
-    switch (event->key()) {
-      case Qt::Key_A: e.SelectAll(); return true;
-      case Qt::Key_C: e.CopyToClipboard(); return true;
-      case Qt::Key_X: e.CutToClipboard(); return true;
-      case Qt::Key_V: e.PasteFromClipboard(); return true;
-      case Qt::Key_Z: e.Undo(); return true;
-      case Qt::Key_Y: e.Redo(); return true;
-      default: return false;
-    }
+  const TVelKeyStroke stroke = KeyEventToKeyStroke(*event);
+  uint16_t key = stroke.Key;
+  if (key != 0) {
+    m_commander->KeyDown(key, stroke.Shift);
+    if (key == 0) return true;
   }
   const QString text = event->text();
-  if (!text.isEmpty() && !(event->modifiers() & Qt::AltModifier) && text[0].isPrint()) {
-    std::string bytes = ToAnsi(text);
-    if (e.HanguelCodeType() == aectJohab) ConvertHangulCodeInPlace(bytes, ToJohab);
-    e.InsertChar(bytes);
-    return true;
-  }
-  return false;
+  if (text.isEmpty() || !text[0].isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  m_commander->KeyPress(KeyText(text), stroke.Shift);
+  return true;
 }
 
 void TVelEditorWidget::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,9 @@
 
 class TVelSyntax;
 class TVelHighlighter;
+class TVelEditorCommander;
+class TVelEditorShortCut;
+class TVelEditorMacro;
 class TVelEditorSyntaxLink;
 class QPainter;
 
@@ -54,6 +57,11 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   void SetGutterImages(const QList<QPixmap>& images);
   const QList<QPixmap>& GutterImages() const { return m_gutterImages; }
   void SetWantTabs(bool value) { m_wantTabs = value; }
+  // Keys reach the editor through a key map (shared, not owned; the built-in defaults when
+  // none is set) and typed text is recorded into the shared macro recorder.
+  void SetShortCut(const TVelEditorShortCut* keyMap);
+  void SetMacro(TVelEditorMacro* macro);
+  TVelEditorCommander& Commander() { return *m_commander; }
 
   int CharWidth() const { return m_charWidth; }
   int RowHeight() const { return m_rowHeight; }
@@ -147,6 +155,7 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   const TVelEditorHyperLink* LinkAt(QPoint pos) const;
   void UpdateCursor(QPoint pos, Qt::KeyboardModifiers mods);
   bool HandleKey(QKeyEvent* event);
+  std::string KeyText(const QString& text) const;
   void StartTextDrag();
   void SyncScrollBarsFromModel();
 
@@ -155,6 +164,7 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   TVelSyntax* m_syntax = nullptr;
   std::unique_ptr<TVelHighlighter> m_highlighter;
   std::unique_ptr<TVelEditorSyntaxLink> m_syntaxLink;
+  std::unique_ptr<TVelEditorCommander> m_commander;
   TVelQtClipboard m_clipboard;
   TVelEditorPresentation m_look;
   QFont m_font;

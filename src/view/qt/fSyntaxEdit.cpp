@@ -195,9 +195,6 @@ void TfrmSyntaxEdit::BuildColorPage(QTabWidget* tabs) {
     connect(box, &QCheckBox::toggled, this, [this] { StoreElement(m_element); });
 }
 
-TColor& TfrmSyntaxEdit::ElementColor(int row) { return m_colors[row]; }
-TFontStyles& TfrmSyntaxEdit::ElementStyles(int row) { return m_styles[row]; }
-
 void TfrmSyntaxEdit::StoreElement(int row) {
   if (row < 0) return;
   TFontStyles& s = m_styles[row];

@@ -46,8 +46,6 @@ class TfrmSyntaxEdit : public QDialog {
   void ElementChanged(int row);
   void StoreElement(int row);
   void UpdateColorButton();
-  TColor& ElementColor(int row);
-  TFontStyles& ElementStyles(int row);
 
   const TVelDataFolders m_folders;
   TVelSyntax m_syntax;

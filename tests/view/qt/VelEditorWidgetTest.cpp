@@ -146,6 +146,30 @@ class VelEditorWidgetTest : public QObject {
     QVERIFY(darkPixels(selected) > cell.width() * cell.height() / 2);
   }
 
+  void keysRunTheKeyMapsCommands() {
+    TVelEditorWidget w;
+    w.resize(600, 300);
+    w.show();
+    w.setFocus();
+    QTest::keyClicks(&w, "abc");
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::keyClicks(&w, "d");
+    QCOMPARE(w.Editor().LineCount(), 2);
+    QCOMPARE(w.Editor().LineString(0), std::string("abc"));
+    QTest::keyClick(&w, Qt::Key_Up);
+    QTest::keyClick(&w, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(w.Editor().SelText(), std::string("a"));
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_End);
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.Editor().LineString(0), std::string("abca"));
+    // Undo is the main window's action, not an editor key: the widget passes the key on.
+    bool passedOn = false;
+    connect(&w, &TVelEditorWidget::unhandledKey, this, [&](QKeyEvent*) { passedOn = true; });
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(passedOn);
+  }
+
   void wordWrapSplitsAndJoinsBack() {
     TVelEditorWidget w;
     w.Editor().SetText("aaaa bbbb cccc");

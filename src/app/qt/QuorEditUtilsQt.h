@@ -1,0 +1,27 @@
+// The shell's message boxes, input box and window helpers for Qt windows. Button captions and
+// texts come from the message catalogue (ShellMessage); the caption is the application's title.
+#pragma once
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+// The pressed button, or mbCancel when the box was closed otherwise.
+TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
+                             std::initializer_list<TMsgDlgBtn> buttons);
+
+bool AskYesNo(const QString& text, const QString& caption);
+TMsgDlgBtn AskYesNoCancel(const QString& text, const QString& caption);  // mbYes, mbNo or mbCancel
+void ShowWarning(QWidget* owner, const QString& text, const QString& caption);
+void ShowInformation(QWidget* owner, const QString& text, const QString& caption);
+
+// A small modal box asking one line of text (at most 255 characters); true and value set on OK.
+bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* font, bool password, QString& value);
+
+// Centres form over the window over (or the screen); halves are rounded toward zero.
+void CenterForm(QWidget* form, QWidget* over);
+// Restores a minimised window and brings it (or its open modal box) to the front.
+void ForceForeground(QWidget* window);
+// IsFileLocked with its warning box; true when the file cannot be used.
+bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReading);

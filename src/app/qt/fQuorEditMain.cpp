@@ -1,0 +1,533 @@
+#include "app/qt/fQuorEditMain.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/QuorEdit.h"
+#include "app/QuorEditUtils.h"
+#include "app/ShellMessages.h"
+#include "app/VelIniFile.h"
+#include "app/VelEditorDocument.h"
+#include "app/qt/DocumentView.h"
+#include "app/qt/TranslateForm.h"
+#include "app/qt/VelEditorView.h"
+#include "app/qt/QuorEditUtilsQt.h"
+#include "app/qt/VelPropSaverQt.h"
+#include "app/qt/fEditor.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+const QString Caption = QStringLiteral("QuorEdit");
+
+// "Desc|*.a;*.b|..." to the dialog's "Desc (*.a *.b);;..." form.
+QStringList QtFilters(const std::string& filter) {
+  QStringList parts = Q(filter).split('|');
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
+    QString masks = parts[i + 1];
+    masks.replace(';', ' ');
+    result << parts[i] + " [" + masks + "] (" + masks + ")";
+  }
+  return result;
+}
+
+}  // namespace
+
+TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* parent)
+    : QMainWindow(parent), m_arguments(std::move(arguments)), m_documents(QuorEdit(), *this) {
+  setObjectName(QStringLiteral("frmQuorEditMain"));
+  setWindowTitle(Caption);
+  resize(1000, 700);
+  // Creation: the path fields, the untitled counter, the property saver's file.
+  QuorEdit().InitPaths();
+  m_multiLang.ConfigureEditorLanguages();
+  SetMessageCatalogue(&m_multiLang);
+  m_propSaver = new TVelPropSaverQt(this);
+  m_propSaver->Saver().INIFileName = QuorEdit().IniFileName;
+  m_propSaver->Saver().ManageFormState = true;
+  m_propSaver->Saver().FormStateSection = "MainWindow";
+  setAcceptDrops(true);
+
+  m_mdiArea = new QMdiArea(this);
+  m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
+  setCentralWidget(m_mdiArea);
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfrmQuorEditMain::SubWindowActivated);
+
+  m_tbFile = new QToolBar(QStringLiteral("tbFile"), this);
+  m_tbFile->setObjectName(QStringLiteral("tbFile"));
+  m_tbFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  addToolBar(Qt::BottomToolBarArea, m_tbFile);
+  m_fileButtons = new QActionGroup(this);
+  m_fileButtons->setExclusive(true);
+
+  m_documents.UntitledPrefix = ShellMessage(70);
+  m_documents.EditorFactory = [] { return std::make_unique<TVelEditorDocument>(); };
+  m_widgetFactory = [](TDocumentEditor& editor, QWidget* parent) -> TEditorWidget* {
+    if (auto* vel = dynamic_cast<TVelEditorDocument*>(&editor)) {
+      auto* view = new TVelEditorView(vel->Editor(), parent);
+      view->AssignSyntax(vel->FileName(), QuorEdit().IniFileName);
+      return view;
+    }
+    return new TDocumentView(editor, parent);
+  };
+  m_documents.OnAdded = [this](TDocument& doc) { AddDocumentWindow(doc); };
+  m_documents.OnRemoving = [this](TDocument& doc) { RemoveDocumentWindow(doc); };
+  m_documents.OnActivate = [this](TDocument& doc) { ActivateDocumentWindow(doc); };
+  m_documents.OnDiscard = [this](std::unique_ptr<TDocument> doc) {
+    auto it = m_leaving.find(doc.get());
+    if (it == m_leaving.end()) return;  // no window: freed here
+    QPointer<TfrmEditor> form = it->second;
+    m_leaving.erase(it);
+    if (form) form->KeepDocument(std::move(doc));
+  };
+
+  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmQuorEditMain::FileChangedOnDisk);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    TDocument* doc = m_documents.Active();
+    if (state == Qt::ApplicationActive && doc && (doc->IsFileChanged() || doc->ChangePending)) {
+      doc->ChangePending = true;
+      m_documents.CheckExternalChange(*doc, true);
+    }
+  });
+  CreateActions();
+  CreateStatusBar();
+}
+
+TfrmQuorEditMain::~TfrmQuorEditMain() {
+  if (MessageCatalogue() == &m_multiLang) SetMessageCatalogue(nullptr);
+  // Each window keeps its document and frees it after its editor widget.
+  while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
+}
+
+void TfrmQuorEditMain::CreateActions() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("파일(&F)"));
+  auto add = [&](const char* name, const QString& text, QKeySequence key, void (TfrmQuorEditMain::*slot)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) action->setShortcut(key);
+    connect(action, &QAction::triggered, this, slot);
+    file->addAction(action);
+    return action;
+  };
+  add("actNewFile", QStringLiteral("일반 파일(&N)"), QKeySequence::New, &TfrmQuorEditMain::NewFile);
+  add("actOpenFile", QStringLiteral("열기(&O)"), QKeySequence::Open, &TfrmQuorEditMain::OpenFile);
+  add("actCloseFile", QStringLiteral("닫기(&C)"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TfrmQuorEditMain::CloseFile);
+  add("actCloseAll", QStringLiteral("모두 닫기(&F)"), {}, &TfrmQuorEditMain::CloseAll);
+  add("actReload", QStringLiteral("다시 읽기(&R)"), {}, &TfrmQuorEditMain::ReloadFile);
+  file->addSeparator();
+  add("actSaveFile", QStringLiteral("저장(&S)"), QKeySequence::Save, &TfrmQuorEditMain::SaveFile);
+  add("actSaveAs", QStringLiteral("다른 이름으로 저장(&A)"), QKeySequence(Qt::Key_F12), &TfrmQuorEditMain::SaveAs);
+  file->addSeparator();
+  auto* exit = new QAction(QStringLiteral("종료(&X)"), this);
+  exit->setObjectName(QStringLiteral("actExit"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  file->addAction(exit);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("편집(&E)"));
+  auto* readOnly = new QAction(QStringLiteral("읽기 전용(&O)"), this);
+  readOnly->setObjectName(QStringLiteral("actReadOnly"));
+  readOnly->setCheckable(true);
+  connect(readOnly, &QAction::triggered, this, [this](bool on) {
+    if (TDocument* doc = m_documents.Active()) {
+      doc->Editor().SetReadOnly(on);
+      if (TfrmEditor* w = WindowOf(*doc)) UpdateStatusBar(w);
+    }
+  });
+  edit->addAction(readOnly);
+
+  // Window cycling follows the file selector's order, not the activation history.
+  auto cycle = [this](int step) {
+    const auto& docs = m_documents.Items();
+    if (docs.size() < 2 || !m_documents.Active()) return;
+    auto it = std::find_if(docs.begin(), docs.end(), [this](const auto& d) { return d.get() == m_documents.Active(); });
+    auto index = static_cast<long>(it - docs.begin());
+    auto count = static_cast<long>(docs.size());
+    ActivateDocumentWindow(*docs[static_cast<size_t>(((index + step) % count + count) % count)]);
+  };
+  auto* next = new QAction(this);
+  next->setObjectName(QStringLiteral("actNextWindow"));
+  next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
+  next->setShortcutContext(Qt::WindowShortcut);
+  connect(next, &QAction::triggered, this, [cycle] { cycle(1); });
+  auto* prev = new QAction(this);
+  prev->setObjectName(QStringLiteral("actPrevWindow"));
+  prev->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
+  prev->setShortcutContext(Qt::WindowShortcut);
+  connect(prev, &QAction::triggered, this, [cycle] { cycle(-1); });
+  addAction(next);
+  addAction(prev);
+}
+
+void TfrmQuorEditMain::CreateStatusBar() {
+  const int widths[] = {60, 60, 60, 100, 40, 50, 50, 50, 90, 50, 60, 60, 120};
+  for (int i = 0; i < 13; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    label->setMinimumWidth(widths[i]);
+    label->setAlignment(Qt::AlignCenter);
+    statusBar()->addPermanentWidget(label);
+    m_panels.push_back(label);
+  }
+}
+
+QString TfrmQuorEditMain::StatusText(int panel) const {
+  return panel >= 0 && static_cast<size_t>(panel) < m_panels.size() ? m_panels[static_cast<size_t>(panel)]->text()
+                                                                      : QString();
+}
+
+void TfrmQuorEditMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_firstShown) return;
+  m_firstShown = true;
+  FirstShow();
+}
+
+void TfrmQuorEditMain::FirstShow() {
+  TQuorEdit& q = QuorEdit();
+  TVelIniFile ini(q.IniFileName);
+  // Languages: the user's folder first, then the shipped files.
+  m_multiLang.SetLanguageFolder(q.LanguagesFolder);
+  std::vector<std::string> shipped;
+  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
+  m_multiLang.SetExtraLanguageFolders(shipped);
+  m_multiLang.LoadLanguage(0);
+  LoadStartupLanguage(m_multiLang, ini.ReadInteger("General", "PreferredLanguage", -1));
+  TranslateForm(this, m_multiLang);
+  m_documents.UntitledPrefix = ShellMessage(70);
+  q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
+  q.ReadDocumentDefaults(ini);
+  q.ReadBackupMode(ini);
+  m_filter = BuiltInFilterList(ini) + ini.ReadString("Last Filter", "Filters", "");
+  m_openDirectory = ini.ReadString("General", "OpenDirectory", "");
+  m_openFilter = ini.ReadInteger("General", "OpenFilter", 0);
+  m_saveDirectory = ini.ReadString("General", "SaveDirectory", "");
+  m_saveFilter = ini.ReadInteger("General", "SaveFilter", 0);
+  q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
+  q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
+  OpenStartupDocuments();
+  SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
+}
+
+void TfrmQuorEditMain::OpenStartupDocuments() {
+  TVelIniFile ini(QuorEdit().IniFileName);
+  int opened = 0;
+  if (m_arguments.empty()) {
+    if (ini.ReadBool("General", "LastFileAutoOpen", true))
+      for (const auto& [key, path] : ini.ReadSectionValues("Last Files"))
+        if (ExistingFile(path) && m_documents.OpenByName(path, {})) ++opened;
+  } else {
+    // Names are taken as given (made absolute against the folder the program was started in);
+    // they are not looked up along the search path, and a missing one becomes a new document.
+    for (const auto& arg : m_arguments) {
+      TLineSuffix split = SplitLineSuffix(arg);
+      if (split.fileName.empty()) continue;
+      m_documents.OpenByName(ExpandFileName(split.fileName), split.suffix);
+      ++opened;
+    }
+  }
+  if (opened == 0 && ini.ReadBool("General", "CreateNewFileOnLoad", false)) NewFile();
+}
+
+void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
+  if (!m_documents.QueryCloseAll()) {
+    event->ignore();
+    return;
+  }
+  m_closing = true;
+  TVelIniFile ini(QuorEdit().IniFileName);
+  try {
+    m_propSaver->Saver().OwnerClosing();
+    SetMonitorFiles(false);
+    m_documents.WriteLastFiles(ini);
+    m_documents.PruneBookmarks();
+    ini.BeginUpdate();
+    ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);
+    ini.WriteInteger("General", "OpenFilter", m_openFilter);
+    ini.WriteInteger("General", "SaveFilter", m_saveFilter);
+    ini.WriteInteger("General", "PreferredLanguage", m_multiLang.ActiveLanguage());
+    ini.EndUpdate();
+  } catch (const std::exception& e) {
+    ShowWarningText(e.what());
+  }
+  while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
+  event->accept();
+}
+
+void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
+  auto* form = new TfrmEditor(doc, m_documents, m_widgetFactory);
+  QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  QString name = Q(doc.FileName());
+  QString label = Q(ExtractFileName(doc.FileName()));
+  label.replace('&', QStringLiteral("&&"));
+  auto* button = new QAction(label, m_fileButtons);
+  button->setCheckable(true);
+  button->setToolTip(name);
+  m_tbFile->addAction(button);
+  if (auto* tool = qobject_cast<QToolButton*>(m_tbFile->widgetForAction(button))) {
+    tool->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tool, &QWidget::customContextMenuRequested, this, [this, &doc, tool](const QPoint& pos) {
+      QMenu menu;
+      QAction* close = menu.addAction(QStringLiteral("닫기(&C)"));
+      if (menu.exec(tool->mapToGlobal(pos)) == close) m_documents.Close(doc);
+    });
+  }
+  connect(button, &QAction::triggered, this, [this, &doc] { ActivateDocumentWindow(doc); });
+  connect(form, &TfrmEditor::statusChanged, this, &TfrmQuorEditMain::UpdateStatusBar);
+  connect(form, &TfrmEditor::caretMoved, this, &TfrmQuorEditMain::UpdateCaretPanels);
+  connect(form, &TfrmEditor::focused, this, [this](TfrmEditor* w) {
+    if (w->Document()) m_documents.CheckExternalChange(*w->Document(), QApplication::applicationState() == Qt::ApplicationActive);
+  });
+  m_windows[&doc] = Window{sub, form, button};
+  if (TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "MaximizeEditor", false))
+    sub->showMaximized();
+  else
+    sub->show();
+  WatchDocument(doc);
+  ActivateDocumentWindow(doc);
+  UpdateStatusBar(form);
+}
+
+void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
+  auto it = m_windows.find(&doc);
+  if (it == m_windows.end()) return;
+  Window w = it->second;
+  m_windows.erase(it);
+  if (!IsFtpName(doc.FileName()) && m_watcher.files().contains(Q(doc.FileName())))
+    m_watcher.removePath(Q(doc.FileName()));
+  w.form->Detach();
+  m_leaving[&doc] = w.form;
+  delete w.button;
+  // When the user closed the sub-window it is on its way out already; otherwise close it once
+  // the current event is done (this may run inside one of its own handlers).
+  QPointer<QMdiSubWindow> sub = w.sub;
+  QTimer::singleShot(0, this, [sub] {
+    if (sub && sub->isVisible()) sub->close();
+  });
+  if (m_documents.Items().size() <= 1)
+    for (QLabel* l : m_panels) l->clear();
+}
+
+void TfrmQuorEditMain::ActivateDocumentWindow(TDocument& doc) {
+  auto it = m_windows.find(&doc);
+  if (it == m_windows.end()) return;
+  m_mdiArea->setActiveSubWindow(it->second.sub);
+  it->second.button->setChecked(true);
+  m_documents.SetActive(&doc);
+}
+
+TfrmEditor* TfrmQuorEditMain::WindowOf(const TDocument& doc) const {
+  auto it = m_windows.find(&doc);
+  return it == m_windows.end() ? nullptr : it->second.form;
+}
+
+void TfrmQuorEditMain::SubWindowActivated(QMdiSubWindow* window) {
+  if (!window) return;
+  auto* form = qobject_cast<TfrmEditor*>(window->widget());
+  if (!form || !form->Document()) return;
+  TDocument& doc = *form->Document();
+  m_documents.SetActive(&doc);
+  if (auto it = m_windows.find(&doc); it != m_windows.end()) it->second.button->setChecked(true);
+  UpdateStatusBar(form);
+  m_documents.CheckExternalChange(doc, QApplication::applicationState() == Qt::ApplicationActive);
+}
+
+void TfrmQuorEditMain::UpdateCaretPanels(TfrmEditor* window) {
+  if (!window || !window->Document()) return;
+  const TDocumentEditor& editor = window->Document()->Editor();
+  m_panels[0]->setText(QString::number(editor.CaretX() + 1));
+  m_panels[1]->setText(QString::number(editor.CaretY() + 1));
+}
+
+void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
+  if (!window || !window->Document()) return;
+  TDocument& doc = *window->Document();
+  UpdateCaretPanels(window);
+  TDocumentEditor& editor = doc.Editor();
+  m_panels[3]->setText(Q(ShellMessage(41, editor.Lines().Count())));
+  if (auto* readOnly = findChild<QAction*>(QStringLiteral("actReadOnly"))) readOnly->setChecked(editor.ReadOnly());
+  m_panels[8]->setText(Q(EncodingStatusText(editor.Lines().Encoding(), editor.Lines().LineBreakStyle())));
+  m_panels[10]->setText(editor.ReadOnly() ? QStringLiteral("읽기 전용") : QString());
+  UpdateSelectorButton(doc);
+}
+
+void TfrmQuorEditMain::UpdateSelectorButton(TDocument& doc) {
+  auto it = m_windows.find(&doc);
+  if (it == m_windows.end()) return;
+  QString label = Q(ExtractFileName(doc.FileName()));
+  label.replace('&', QStringLiteral("&&"));
+  if (doc.Editor().Modified()) label += '*';
+  it->second.button->setText(label);
+  it->second.button->setToolTip(Q(doc.FileName()));
+}
+
+void TfrmQuorEditMain::SetMonitorFiles(bool on) {
+  m_monitorFiles = on;
+  if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
+  if (on)
+    for (const auto& doc : m_documents.Items()) WatchDocument(*doc);
+}
+
+void TfrmQuorEditMain::WatchDocument(const TDocument& doc) {
+  if (m_monitorFiles && doc.IsNamed && !IsFtpName(doc.FileName()) && ExistingFile(doc.FileName()))
+    m_watcher.addPath(Q(doc.FileName()));
+}
+
+void TfrmQuorEditMain::FileChangedOnDisk(const QString& path) {
+  TDocument* doc = m_documents.FindDocument(S(path));
+  if (!doc) return;
+  // Saves that replace the file end the watch; watch the new file again.
+  if (ExistingFile(S(path)) && !m_watcher.files().contains(path)) m_watcher.addPath(path);
+  if (!doc->IsFileChanged() && ExistingFile(S(path))) return;  // our own save
+  doc->ChangePending = true;
+  m_documents.CheckExternalChange(*doc, QApplication::applicationState() == Qt::ApplicationActive);
+}
+
+void TfrmQuorEditMain::WakeUp() {
+  show();
+  ForceForeground(this);
+}
+
+void TfrmQuorEditMain::ReceiveArgument(const QString& argument) {
+  WakeUp();
+  m_documents.ReceiveArgument(S(argument));
+}
+
+void TfrmQuorEditMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmQuorEditMain::dropEvent(QDropEvent* event) {
+  OpenDroppedNames(event->mimeData()->urls());
+  event->acceptProposedAction();
+}
+
+void TfrmQuorEditMain::OpenDroppedNames(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
+    std::string name = url.isLocalFile() ? S(url.toLocalFile()) : S(url.toString());
+    if (url.isLocalFile() && ExistingFile(name))
+      m_documents.OpenDocument(name);
+    else
+      ShowMessageNo(79, name);
+  }
+}
+
+TDocument* TfrmQuorEditMain::ActiveDocument() {
+  if (!m_documents.Active()) NewFile();
+  return m_documents.Active();
+}
+
+QString TfrmQuorEditMain::DialogFilter() const {
+  QStringList filters = QtFilters(m_filter);
+  filters << QStringLiteral("모든 파일 (*)");
+  return filters.join(QStringLiteral(";;"));
+}
+
+void TfrmQuorEditMain::NewFile() { m_documents.NewFile(); }
+
+void TfrmQuorEditMain::OpenFile() {
+  QString selected;
+  QStringList filters = DialogFilter().split(QStringLiteral(";;"));
+  if (m_openFilter > 0 && m_openFilter <= filters.size()) selected = filters[m_openFilter - 1];
+  QStringList names = QFileDialog::getOpenFileNames(this, QString(), Q(m_openDirectory), DialogFilter(), &selected);
+  if (names.isEmpty()) return;
+  m_openFilter = static_cast<int>(filters.indexOf(selected)) + 1;
+  m_openDirectory = ExtractFileDir(S(names.first()));
+  TVelIniFile(QuorEdit().IniFileName).WriteString("General", "OpenDirectory", m_openDirectory);
+  for (const QString& name : names) {
+    if (ExistingFile(S(name)))
+      m_documents.OpenDocument(S(name));
+    else
+      ShowMessageNo(79, S(name));
+  }
+}
+
+void TfrmQuorEditMain::SaveFile() {
+  if (TDocument* doc = m_documents.Active()) m_documents.Save(*doc);
+}
+
+void TfrmQuorEditMain::SaveAs() {
+  if (TDocument* doc = m_documents.Active()) m_documents.SaveAs(*doc);
+}
+
+void TfrmQuorEditMain::CloseFile() {
+  if (TDocument* doc = m_documents.Active()) m_documents.Close(*doc);
+}
+
+void TfrmQuorEditMain::CloseAll() { m_documents.CloseAll(); }
+
+void TfrmQuorEditMain::ReloadFile() {
+  if (TDocument* doc = m_documents.Active()) m_documents.Reload(*doc, ateUnknown);
+}
+
+TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch) {
+  QString text = Q(ShellMessage(49, name));
+  TMsgDlgBtn answer = batch ? ShowMessageDialog(this, text, QMessageBox::Question,
+                                                {mbYes, mbNo, mbCancel, mbNoToAll, mbYesToAll})
+                            : ShowMessageDialog(this, text, QMessageBox::Question, {mbYes, mbNo, mbCancel});
+  switch (answer) {
+    case mbYes: return daYes;
+    case mbNo: return daNo;
+    case mbNoToAll: return daNoToAll;
+    case mbYesToAll: return daYesToAll;
+    default: return daCancel;
+  }
+}
+
+bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
+  int no = question == dqSaveReadOnly ? MsgSaveReadOnly : question == dqSaveLossy ? MsgSaveLossy : question;
+  // Questions that would overwrite or lose something default to No.
+  auto fallback = question == dqSaveReadOnly || question == dqSaveLossy ? QMessageBox::No : QMessageBox::Yes;
+  return QMessageBox::question(this, Caption, Q(ShellMessage(no, arg)), QMessageBox::Yes | QMessageBox::No, fallback) ==
+         QMessageBox::Yes;
+}
+
+void TfrmQuorEditMain::ShowMessageNo(int messageNo, const std::string& arg) {
+  QMessageBox::warning(this, Caption, Q(ShellMessage(messageNo, arg)));
+}
+
+void TfrmQuorEditMain::ShowWarningText(const std::string& text) { QMessageBox::warning(this, Caption, Q(text)); }
+
+std::string TfrmQuorEditMain::ChooseSaveName(const std::string& initialName) {
+  QStringList filters = DialogFilter().split(QStringLiteral(";;"));
+  QString selected;
+  if (m_saveFilter > 0 && m_saveFilter <= filters.size()) selected = filters[m_saveFilter - 1];
+  QString start = initialName.find('/') != std::string::npos ? Q(initialName)
+                  : m_saveDirectory.empty()                  ? Q(initialName)
+                                                             : Q(m_saveDirectory + "/" + initialName);
+  QFileDialog dialog(this, QString(), start, DialogFilter());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  std::string name = S(dialog.selectedFiles().first());
+  m_saveFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (ExtractFileExt(name).empty()) {
+    std::string ext = FilterExtension(m_filter, m_saveFilter, "");
+    if (!ext.empty()) name += "." + ext;
+  }
+  m_saveDirectory = ExtractFileDir(name);
+  return name;
+}

@@ -1,0 +1,108 @@
+// The main window: an MDI frame holding the document windows, the file selector and the
+// status bar; it runs the start-up and closing steps of the program.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Documents.h"
+#include "app/VelMultiLanguage.h"
+#include "app/qt/EditorWidget.h"
+
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class TfrmEditor;
+class TVelPropSaverQt;
+
+class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
+  Q_OBJECT
+ public:
+  // arguments: the command line's file arguments, already absolute.
+  explicit TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* parent = nullptr);
+  ~TfrmQuorEditMain() override;
+
+  TDocumentList& Documents() { return m_documents; }
+  TVelMultiLanguage& MultiLang() { return m_multiLang; }
+  void SetEditorWidgetFactory(TEditorWidgetFactory factory) { m_widgetFactory = std::move(factory); }
+  TfrmEditor* WindowOf(const TDocument& doc) const;
+  QToolBar* FileSelector() const { return m_tbFile; }
+  QString StatusText(int panel) const;
+  std::string OpenFilter() const { return m_filter; }
+
+ public slots:
+  void WakeUp();                                 // a second start asked for the window
+  void ReceiveArgument(const QString& argument);  // one argument handed over by it
+  // Dropped names: existing local files open, anything else is reported (message 79).
+  void OpenDroppedNames(const QList<QUrl>& urls);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // TDocumentUi
+  TDocAnswer AskSaveChanges(const std::string& name, bool batch) override;
+  bool AskYesNo(TDocQuestion question, const std::string& arg) override;
+  void ShowMessageNo(int messageNo, const std::string& arg) override;
+  void ShowWarningText(const std::string& text) override;
+  std::string ChooseSaveName(const std::string& initialName) override;
+
+  void CreateActions();
+  void CreateStatusBar();
+  void FirstShow();
+  void OpenStartupDocuments();
+  void AddDocumentWindow(TDocument& doc);
+  void RemoveDocumentWindow(TDocument& doc);
+  void ActivateDocumentWindow(TDocument& doc);
+  void SubWindowActivated(QMdiSubWindow* window);
+  void UpdateStatusBar(TfrmEditor* window);
+  void UpdateCaretPanels(TfrmEditor* window);
+  void UpdateSelectorButton(TDocument& doc);
+  void SetMonitorFiles(bool on);
+  void WatchDocument(const TDocument& doc);
+  void FileChangedOnDisk(const QString& path);
+  TDocument* ActiveDocument();  // runs New File when no document is open
+  QString DialogFilter() const;
+
+  void NewFile();
+  void OpenFile();
+  void SaveFile();
+  void SaveAs();
+  void CloseFile();
+  void CloseAll();
+  void ReloadFile();
+
+  std::vector<std::string> m_arguments;
+  TVelMultiLanguage m_multiLang;
+  TDocumentList m_documents;
+  TEditorWidgetFactory m_widgetFactory;
+  QMdiArea* m_mdiArea;
+  QToolBar* m_tbFile;
+  QActionGroup* m_fileButtons;
+  std::vector<QLabel*> m_panels;
+  TVelPropSaverQt* m_propSaver;
+  QFileSystemWatcher m_watcher;
+  bool m_monitorFiles = false;
+  bool m_firstShown = false;
+  bool m_closing = false;
+  std::string m_filter;  // "Description|masks|..." of the open and save dialogs
+  std::string m_openDirectory, m_saveDirectory;
+  int m_openFilter = 0, m_saveFilter = 0;
+  struct Window {
+    QMdiSubWindow* sub;
+    TfrmEditor* form;
+    QAction* button;
+  };
+  std::map<const TDocument*, Window> m_windows;
+  std::map<const TDocument*, QPointer<TfrmEditor>> m_leaving;  // between removal and discard
+};

@@ -1,0 +1,333 @@
+#include "app/Documents.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "TempFolder.h"
+#include "app/BookmarkFile.h"
+#include "app/QuorEdit.h"
+#include "app/VelIniFile.h"
+
+namespace {
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Answers the questions from a script and records what was asked.
+class ScriptedUi : public TDocumentUi {
+ public:
+  std::deque<TDocAnswer> saveAnswers;
+  std::deque<bool> yesNo;
+  std::string saveName;
+  std::vector<std::string> log;
+  TDocAnswer AskSaveChanges(const std::string& name, bool batch) override {
+    log.push_back(std::string(batch ? "batch:" : "ask:") + name);
+    TDocAnswer a = saveAnswers.empty() ? daCancel : saveAnswers.front();
+    if (!saveAnswers.empty()) saveAnswers.pop_front();
+    return a;
+  }
+  bool AskYesNo(TDocQuestion q, const std::string& arg) override {
+    log.push_back("q" + std::to_string(q) + ":" + arg);
+    bool a = !yesNo.empty() && yesNo.front();
+    if (!yesNo.empty()) yesNo.pop_front();
+    return a;
+  }
+  void ShowMessageNo(int no, const std::string& arg) override { log.push_back("msg" + std::to_string(no) + ":" + arg); }
+  void ShowWarningText(const std::string& text) override { log.push_back("warn:" + text); }
+  std::string ChooseSaveName(const std::string& initial) override {
+    log.push_back("dialog:" + initial);
+    return saveName;
+  }
+};
+
+class DocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_state.IniFileName = m_dir.Path() + "/QUOREDIT.INI";
+    m_docs.OnAddMru = [this](const std::string& n) { m_mru.push_back(n); };
+  }
+  std::string File(const std::string& name, const std::string& text) {
+    std::string path = m_dir.Path() + "/" + name;
+    WriteFile(path, text);
+    return path;
+  }
+  void Modify(TDocument& doc, const std::string& text) {
+    doc.Editor().Lines().Clear();
+    doc.Editor().Lines().Add(text);
+    doc.Editor().SetModified(true);
+  }
+  TVelIniFile Ini() { return TVelIniFile(m_state.IniFileName); }
+  TempFolder m_dir;
+  TQuorEdit m_state;
+  ScriptedUi m_ui;
+  TDocumentList m_docs{m_state, m_ui};
+  std::vector<std::string> m_mru;
+};
+
+TEST(DocumentBackup, BackupNames) {
+  struct Case {
+    const char* file;
+    int mode;
+    const char* expected;
+  };
+  const Case cases[] = {{"/d/report.html", 2, "/d/report.~htm"}, {"/d/notes.c", 2, "/d/notes.~c"},
+                        {"/d/x", 2, "/d/x.~"},                   {"/d/x.txt", 1, "/d/x.BAK"},
+                        {"/a.b/c", 1, "/a.b/c.BAK"},             {"/d/x.txt", 0, ""}};
+  for (const auto& c : cases) EXPECT_EQ(BackupFileName(c.file, c.mode), c.expected) << c.file;
+}
+
+TEST_F(DocumentsTest, SaveMakesBackupsThatKeepTheModeAndSkipsUnmodified) {
+  std::string script = File("run.sh", "old\n");
+  chmod(script.c_str(), 0750);
+  m_state.BackupMode = 1;
+  TDocument* doc = m_docs.OpenDocument(script);
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(m_docs.Save(*doc));  // not modified: nothing written, no backup
+  EXPECT_FALSE(std::filesystem::exists(m_dir.Path() + "/run.BAK"));
+  Modify(*doc, "new");
+  ASSERT_TRUE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/run.BAK"), "old\n");
+  EXPECT_EQ(ReadFile(script), "new\n");  // line breaks as loaded
+  struct stat st {};
+  stat(script.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  stat((m_dir.Path() + "/run.BAK").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  EXPECT_FALSE(doc->Editor().Modified());
+
+  m_state.BackupMode = 2;
+  Ini().WriteString("General", "BackUpFolder", m_dir.Path() + "/backups/deep");
+  Modify(*doc, "newer");
+  ASSERT_TRUE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/backups/deep/run.~sh"), "new\n");
+  EXPECT_FALSE(std::filesystem::exists(m_dir.Path() + "/run.~sh"));
+}
+
+TEST_F(DocumentsTest, ReadOnlyDocumentIsSavedOnlyAfterAsking) {
+  std::string name = File("ro.txt", "keep\n");
+  TDocument* doc = m_docs.OpenDocument(name);
+  Modify(*doc, "changed");
+  doc->Editor().SetReadOnly(true);
+  m_ui.yesNo = {false};
+  EXPECT_FALSE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(name), "keep\n");
+  EXPECT_TRUE(doc->Editor().Modified());
+  m_ui.yesNo = {true};
+  EXPECT_TRUE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(name), "changed\n");
+  // A file without write permission asks the same way, even for a writable document.
+  doc->Editor().SetReadOnly(false);
+  chmod(name.c_str(), 0444);
+  Modify(*doc, "again");
+  m_ui.yesNo = {false};
+  EXPECT_FALSE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(name), "changed\n");
+  EXPECT_EQ(m_ui.log.size(), 3u);
+}
+
+TEST_F(DocumentsTest, LargeFileLimitAndReopening) {
+  Ini().WriteInteger("General", "LargeFileSize", 1);
+  std::string exact = File("exact.txt", std::string(1000000, 'a'));
+  std::string over = File("over.txt", std::string(1000001, 'a'));
+  EXPECT_TRUE(m_docs.OpenDocument(exact));
+  EXPECT_TRUE(m_ui.log.empty());
+  m_ui.yesNo = {false};
+  EXPECT_FALSE(m_docs.OpenDocument(over));
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"q330:" + over}));
+  EXPECT_EQ(m_docs.Items().size(), 1u);
+  // Opening an open file brings it forward and adds nothing to the recently-used list.
+  EXPECT_EQ(m_docs.OpenDocument(exact), m_docs.Items()[0].get());
+  EXPECT_EQ(m_mru, (std::vector<std::string>{exact}));
+}
+
+TEST_F(DocumentsTest, NamesDifferingInCaseAreDifferentDocuments) {
+  std::string upper = File("A.txt", "1"), lower = File("a.txt", "2");
+  TDocument* a = m_docs.OpenDocument(upper);
+  TDocument* b = m_docs.OpenDocument(lower);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(m_docs.FindDocument(lower), b);
+  EXPECT_TRUE(SameDocumentName("FTP:site:/A.TXT", "FTP:site:/a.txt"));
+}
+
+TEST_F(DocumentsTest, CloseAllYesToAllSavesEveryDocumentAfterOneQuestion) {
+  std::vector<TDocument*> docs;
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) {
+    docs.push_back(m_docs.OpenDocument(File(n, "x\n")));
+    Modify(*docs.back(), std::string("saved ") + n);
+  }
+  m_ui.saveAnswers = {daYesToAll};
+  m_docs.CloseAll();
+  EXPECT_TRUE(m_docs.Items().empty());
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"batch:" + m_dir.Path() + "/3.txt"}));  // last first
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/1.txt"), "saved 1.txt\n");
+  EXPECT_FALSE(m_state.BatchClosing);
+}
+
+TEST_F(DocumentsTest, CloseAllCancelOnTheSecondKeepsItAndTheFirst) {
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) Modify(*m_docs.OpenDocument(File(n, "x\n")), "y");
+  m_ui.saveAnswers = {daNo, daCancel};
+  m_docs.CloseAll();
+  ASSERT_EQ(m_docs.Items().size(), 2u);
+  EXPECT_EQ(m_docs.Items()[1]->FileName(), m_dir.Path() + "/2.txt");
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_FALSE(m_state.BatchClosing);
+  // A later single close asks the plain question again.
+  m_ui.saveAnswers = {daNo};
+  EXPECT_TRUE(m_docs.Close(*m_docs.Items()[1]));
+  EXPECT_EQ(m_ui.log.back(), "ask:" + m_dir.Path() + "/2.txt");
+}
+
+TEST_F(DocumentsTest, FailedSaveKeepsTheDocumentOpen) {
+  TDocument* doc = m_docs.OpenByName(m_dir.Path() + "/missing-folder/new.txt", "");
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(doc->IsNamed);
+  Modify(*doc, "text");
+  m_ui.saveAnswers = {daYes};
+  EXPECT_FALSE(m_docs.Close(*doc));  // the save failed: nothing may be lost
+  EXPECT_EQ(m_docs.Items().size(), 1u);
+  ASSERT_GE(m_ui.log.size(), 2u);
+  EXPECT_EQ(m_ui.log[1].rfind("warn:", 0), 0u);
+}
+
+TEST_F(DocumentsTest, NewFilesCountAndBoundNamesSaveWithoutDialog) {
+  m_docs.UntitledPrefix = "제목없음";
+  EXPECT_EQ(m_docs.NewFile()->FileName(), "제목없음1.TXT");
+  EXPECT_EQ(m_docs.NewFile("c")->FileName(), "제목없음2.c");
+  // Untitled: Save runs the save dialog.
+  TDocument* untitled = m_docs.Items()[0].get();
+  Modify(*untitled, "u");
+  m_ui.saveName = m_dir.Path() + "/named.txt";
+  EXPECT_TRUE(m_docs.Save(*untitled));
+  EXPECT_EQ(untitled->FileName(), m_dir.Path() + "/named.txt");
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"dialog:제목없음1.TXT"}));
+  // A start-up name of no existing file: bound, so Save writes without asking.
+  std::string fresh = m_dir.Path() + "/new.txt";
+  TDocument* bound = m_docs.OpenByName(fresh, "");
+  Modify(*bound, "fresh");
+  EXPECT_TRUE(m_docs.Save(*bound));
+  EXPECT_EQ(ReadFile(fresh), "fresh\r\n");
+  EXPECT_EQ(m_ui.log.size(), 1u);
+}
+
+TEST_F(DocumentsTest, ForwardedArgumentsOpenExistingFilesOnly) {
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "line " + std::to_string(i) + "\n";
+  File("a.txt", lines);
+  m_docs.ReceiveArgument("a.txt/L:5/C:3", m_dir.Path());
+  ASSERT_EQ(m_docs.Items().size(), 1u);
+  EXPECT_EQ(m_docs.Items()[0]->Editor().CaretY(), 4);
+  EXPECT_EQ(m_docs.Items()[0]->Editor().CaretX(), 2);
+  m_docs.ReceiveArgument("nothere.txt", m_dir.Path());
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"msg79:" + m_dir.Path() + "/nothere.txt"}));
+  EXPECT_EQ(m_docs.Items().size(), 1u);
+  m_docs.ReceiveArgument("/L:5", m_dir.Path());  // no name: ignored
+  EXPECT_EQ(m_ui.log.size(), 1u);
+}
+
+TEST_F(DocumentsTest, BookmarksAreKeptAcrossCloseAndOpen) {
+  Ini().WriteBool("General", "SaveBookmark", true);
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "l\n";
+  std::string name = File("odd=name.txt", lines);
+  TDocument* doc = m_docs.OpenDocument(name);
+  doc->Editor().GoToPos(4, 21);
+  doc->Editor().SetTopLine(10);
+  doc->Editor().SetBookmark(5, 1);
+  doc->Editor().SetBookmark(7, -1);
+  EXPECT_TRUE(m_docs.Close(*doc));
+  EXPECT_EQ(ReadFile(m_docs.BookmarkFileName()), name + "=10,4:20,5:1,7\n");
+  doc = m_docs.OpenDocument(name);
+  EXPECT_EQ(doc->Editor().TopLine(), 10);
+  EXPECT_EQ(doc->Editor().CaretX(), 4);
+  EXPECT_EQ(doc->Editor().CaretY(), 20);
+  EXPECT_EQ(doc->Editor().GetBookmarkStr(), "5:1,7");
+  m_docs.RemoveWithoutAsking(*doc);
+  std::filesystem::remove(name);
+  m_docs.PruneBookmarks();
+  EXPECT_EQ(ReadFile(m_docs.BookmarkFileName()), "");
+}
+
+TEST_F(DocumentsTest, LastFilesFollowSelectorOrderAndSkipUntitled) {
+  std::string a = File("a.txt", "a");
+  m_docs.NewFile();
+  m_docs.OpenDocument(a);
+  TVelIniFile ini = Ini();
+  ini.WriteString("Last Files", "0", "/stale");
+  m_docs.WriteLastFiles(ini);
+  EXPECT_EQ(ini.ReadSectionValues("Last Files"), (std::vector<std::pair<std::string, std::string>>{{"1", a}}));
+}
+
+TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
+  Ini().WriteBool("General", "MonitorFile", true);
+  std::string a = File("a.txt", "one\n"), b = File("b.txt", "two\n");
+  TDocument* docA = m_docs.OpenDocument(a);
+  TDocument* docB = m_docs.OpenDocument(b);  // active
+  WriteFile(a, "changed\n");
+  docA->ChangePending = true;
+  m_docs.CheckExternalChange(*docA, true);
+  EXPECT_TRUE(m_ui.log.empty());
+  EXPECT_TRUE(docA->ChangePending);
+  m_docs.SetActive(docA);
+  m_ui.yesNo = {true};
+  m_docs.CheckExternalChange(*docA, true);
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"q23:" + a}));
+  EXPECT_EQ(docA->Editor().Lines()[0], "changed");
+  // Declined once: never asked again for this window.
+  m_docs.SetActive(docB);
+  docB->ChangePending = true;
+  m_ui.yesNo = {false};
+  m_docs.CheckExternalChange(*docB, true);
+  docB->ChangePending = true;
+  m_docs.CheckExternalChange(*docB, true);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_TRUE(docB->IgnoreExternalChanges);
+}
+
+TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {
+  TempFolder dir;
+  TVelIniFile ini(dir.Path() + "/QUOREDIT.INI");
+  ini.WriteString("Syntax", "C", "C/C++, *.c;*.H, c.stx");
+  ini.WriteString("Syntax", "Web", "HTML, *.htm;*.html, /opt/html.stx");
+  ini.WriteString("Code Templates", "1", "c.cdt, *.C");
+  EXPECT_EQ(SyntaxFileFor(ini, ".h", "/s/"), "/s/c.stx");
+  EXPECT_EQ(SyntaxFileFor(ini, ".HTML", "/s/"), "/opt/html.stx");
+  EXPECT_EQ(SyntaxFileFor(ini, ".txt", "/s/"), "");
+  EXPECT_EQ(TemplateFileFor(ini, ".c", "/t/"), "/t/c.cdt");
+  EXPECT_EQ(EncodingStatusText(ateUTF8, albDos), "U8-DOS");
+  EXPECT_EQ(EncodingStatusText(ateUnknown, albUnix), "ANSI-UNIX");
+  EXPECT_EQ(EncodingStatusText(ateUnicodeBE, albMac), "UBE-MAC");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentsTest, ProgramCloseQueryStopsAtTheFirstRefusal) {
+  for (const char* n : {"1.txt", "2.txt", "3.txt"}) Modify(*m_docs.OpenDocument(File(n, "x\n")), "y");
+  m_ui.saveAnswers = {daNoToAll};
+  EXPECT_TRUE(m_docs.QueryCloseAll());  // one question answers for all three
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"batch:" + m_dir.Path() + "/1.txt"}));
+  EXPECT_FALSE(m_state.BatchClosing);
+  m_ui.log.clear();
+  m_ui.saveAnswers = {daNo, daCancel};
+  EXPECT_FALSE(m_docs.QueryCloseAll());
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_FALSE(m_state.BatchClosing);
+  EXPECT_EQ(m_state.BatchAnswer, baNone);
+  EXPECT_EQ(m_docs.Items().size(), 3u);  // asking closes nothing
+}
+
+}  // namespace

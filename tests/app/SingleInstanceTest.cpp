@@ -1,0 +1,219 @@
+#include "app/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "TempFolder.h"
+
+namespace {
+
+// Serves the instance socket on a thread, recording every record it handled.
+class ServingThread {
+ public:
+  explicit ServingThread(TInstanceServer& server) : m_server(server), m_thread([this] { Run(); }) {}
+  ~ServingThread() {
+    m_stop = true;
+    m_thread.join();
+  }
+  std::vector<std::string> Records() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_records;
+  }
+
+ private:
+  void Run() {
+    std::vector<std::unique_ptr<TInstanceConnection>> conns;
+    while (!m_stop) {
+      std::vector<pollfd> fds{{m_server.ListenFd(), POLLIN, 0}};
+      for (auto& c : conns) fds.push_back({c->Fd(), POLLIN, 0});
+      poll(fds.data(), fds.size(), 20);
+      if (fds[0].revents & POLLIN)
+        if (auto c = m_server.Accept()) conns.push_back(std::move(c));
+      for (auto& c : conns)
+        c->OnReadable([this](TInstanceRecordKind kind, const std::string& payload) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_records.push_back(std::string(1, static_cast<char>(kind)) + payload);
+        });
+      std::erase_if(conns, [](const auto& c) { return c->Closed(); });
+    }
+  }
+  TInstanceServer& m_server;
+  std::atomic<bool> m_stop{false};
+  std::mutex m_mutex;
+  std::vector<std::string> m_records;
+  std::thread m_thread;
+};
+
+// Runs fn in a child process and returns its exit code.
+template <typename Fn>
+int InChild(Fn fn) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(fn());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+    m_folder = InstanceFolder();
+    ASSERT_EQ(m_folder, m_runtime.Path() + "/quoredit/");
+  }
+  TempFolder m_runtime;
+  std::string m_folder;
+};
+
+TEST_F(SingleInstanceTest, SecondStartHandsArgumentsOverInOrderAndEnds) {
+  auto server = TInstanceServer::Claim(m_folder);
+  ASSERT_TRUE(server);
+  struct stat st {};
+  ASSERT_EQ(stat(m_folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ServingThread serving(*server);
+  int code = InChild([&] {
+    auto start = StartSingleInstance({"/w/a.txt/L:5/C:3", "/w/b c.txt", "/L:2"}, false, m_folder);
+    return start.forwarded && !start.server ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(serving.Records(), (std::vector<std::string>{"W", "A/w/a.txt/L:5/C:3", "A/w/b c.txt", "A/L:2"}));
+}
+
+TEST_F(SingleInstanceTest, OnlyOneOfManyConcurrentStartsBecomesTheInstance) {
+  const int starts = 4;
+  std::vector<pid_t> pids;
+  int pipeFd[2];
+  ASSERT_EQ(pipe(pipeFd), 0);
+  for (int i = 0; i < starts; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      auto start = StartSingleInstance({"/f" + std::to_string(i)}, false, m_folder);
+      if (start.server) {
+        char c = 'I';
+        (void)!write(pipeFd[1], &c, 1);
+        ServingThread serving(*start.server);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        _exit(static_cast<int>(serving.Records().size()));
+      }
+      _exit(start.forwarded ? 100 : 101);
+    }
+    pids.push_back(pid);
+  }
+  close(pipeFd[1]);
+  int instances = 0, forwarded = 0, handled = 0;
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int code = WEXITSTATUS(status);
+    if (code == 100) ++forwarded;
+    else if (code < 100) ++instances, handled = code;
+  }
+  char c;
+  int marks = 0;
+  while (read(pipeFd[0], &c, 1) == 1) ++marks;
+  close(pipeFd[0]);
+  EXPECT_EQ(instances, 1);
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(forwarded, starts - 1);
+  EXPECT_EQ(handled, 2 * (starts - 1));  // a wake-up and one argument from each forwarder
+}
+
+TEST_F(SingleInstanceTest, StaleSocketOfACrashedInstanceIsReplaced) {
+  // A crashed instance leaves its socket file behind but no lock holder.
+  int code = InChild([&] {
+    auto server = TInstanceServer::Claim(m_folder);
+    _exit(server ? 0 : 1);  // no destructor runs: the socket file stays
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(std::filesystem::exists(m_folder + InstanceSocketName));
+  EXPECT_EQ(ForwardToInstance(m_folder, {"/x"}), frNoInstance);
+  auto start = StartSingleInstance({"/x"}, false, m_folder, 200);
+  EXPECT_FALSE(start.forwarded);
+  ASSERT_TRUE(start.server);
+  ServingThread serving(*start.server);
+  EXPECT_EQ(InChild([&] { return ForwardToInstance(m_folder, {"/y"}) == frForwarded ? 0 : 1; }), 0);
+  EXPECT_EQ(serving.Records(), (std::vector<std::string>{"W", "A/y"}));
+}
+
+TEST_F(SingleInstanceTest, MultipleInstancesSkipTheCheck) {
+  auto server = TInstanceServer::Claim(m_folder);
+  ASSERT_TRUE(server);
+  auto start = StartSingleInstance({"/a"}, true, m_folder);
+  EXPECT_FALSE(start.forwarded);
+  EXPECT_FALSE(start.server);
+}
+
+TEST_F(SingleInstanceTest, PeersOfOtherUsersAndMalformedRecordsAreDropped) {
+  auto server = TInstanceServer::Claim(m_folder);
+  ASSERT_TRUE(server);
+  ServingThread serving(*server);
+  // A record of an unknown kind, then a record longer than allowed: both end the connection.
+  auto sendRaw = [&](const std::string& bytes) {
+    return InChild([&] {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::string path = m_folder + InstanceSocketName;
+      memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return 2;
+      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      char ack;
+      return recv(fd, &ack, 1, 0) == 1 ? 1 : 0;  // 0: closed without an acknowledgement
+    });
+  };
+  EXPECT_EQ(sendRaw(std::string("X\0\0\0\0", 5)), 0);
+  EXPECT_EQ(sendRaw(std::string("A\xff\xff\xff\x7f", 5)), 0);
+  if (geteuid() == 0) {
+    chmod(m_runtime.Path().c_str(), 0755);
+    chmod(m_folder.c_str(), 0755);  // let the other user reach the socket; the uid check must hold
+    chmod((m_folder + InstanceSocketName).c_str(), 0777);
+    int code = InChild([&] {
+      if (setuid(65534) != 0) return 3;
+      // The connection is made, then dropped by the instance without an acknowledgement.
+      return ForwardToInstance(m_folder, {"/etc/evil.qut"}) == frFailed ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+  }
+  EXPECT_TRUE(serving.Records().empty());
+}
+
+TEST_F(SingleInstanceTest, InstanceFolderMustBePrivateAndOurs) {
+  std::string folder = m_runtime.Path() + "/quoredit";
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(InstanceFolder(), folder + "/");
+  struct stat st {};
+  stat(folder.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory_symlink("/tmp", folder);
+  std::string error;
+  EXPECT_EQ(InstanceFolder(&error), "");
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SingleInstance, ArgumentsAreMadeAbsoluteAgainstTheSendersFolder) {
+  struct Case {
+    const char* arg;
+    const char* expected;
+  };
+  const Case cases[] = {{"a.txt", "/home/u/w/a.txt"},
+                        {"../b.txt/L:3/C:2", "/home/u/b.txt/L:3/C:2"},
+                        {"/abs/c.txt", "/abs/c.txt"},
+                        {"/L:5", "/L:5"},
+                        {"x:y.txt", "/home/u/w/x:y.txt"}};
+  for (const auto& c : cases) EXPECT_EQ(AbsoluteArgument(c.arg, "/home/u/w"), c.expected) << c.arg;
+}
+
+}  // namespace
