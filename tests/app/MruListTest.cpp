@@ -109,3 +109,34 @@ TEST(MruFont, ComposeAndParse) {
     EXPECT_EQ(f.Script, c.script) << c.text;
   }
 }
+
+#include "app/IniMruStore.h"
+
+TEST(MruList, PersistsThroughTheSettingsFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mru-ini-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string iniName = (dir / "QUOREDIT.INI").string();
+  std::ofstream(iniName) << "[General]\nA=1\n[MRU Items]\nMRU_FILE1=/old/one\nMRU_FILE2=/old/two\nMRU_FILE3=/old/three\n";
+  {
+    TVelIniFile ini(iniName);
+    TIniMruStore store(ini);
+    TMruList files = MakeFileMru();
+    files.Load(store);
+    ASSERT_EQ(files.Count(), 3);
+    files.Remove("/old/two");
+    files.Remove("/old/three");
+    files.Add("/new/한글 이름.txt");
+    TMruList fonts = MakeFontMru();
+    fonts.Add("Noto Sans Mono CJK KR, 11, Hangul");
+    files.Save(store);
+    fonts.Save(store);
+  }
+  TVelIniFile reread(iniName);
+  EXPECT_EQ(reread.ReadSection("MRU Items"), (std::vector<std::string>{"MRU_FILE1", "MRU_FILE2"}));
+  EXPECT_EQ(reread.ReadString("MRU Items", "MRU_FILE1", ""), "/new/한글 이름.txt");
+  EXPECT_EQ(reread.ReadString("MRU Items", "MRU_FILE2", ""), "/old/one");
+  EXPECT_EQ(reread.ReadString("MRU Fonts", "MRU_FONTS1", ""), "Noto Sans Mono CJK KR, 11, Hangul");
+  EXPECT_EQ(reread.ReadString("General", "A", ""), "1");
+  fs::remove_all(dir);
+}

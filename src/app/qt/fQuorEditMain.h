@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,11 +17,17 @@
 
 class QActionGroup;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TMainCommandSet;
+class TVelEditor;
+class TVelEditorWidget;
 class TVelPropSaverQt;
+struct TMainIdleState;
+struct TStatusState;
 
 class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   Q_OBJECT
@@ -35,6 +42,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   TfrmEditor* WindowOf(const TDocument& doc) const;
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
+  TMainCommandSet& Commands() const { return *m_commands; }
   std::string OpenFilter() const { return m_filter; }
 
  public slots:
@@ -58,7 +66,35 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::string ChooseSaveName(const std::string& initialName) override;
 
   void CreateActions();
-  void CreateStatusBar();
+  // The command set: actions, menus, toolbars, status bar (fQuorEditMainCommands.cpp).
+  void InstallCommands();
+  void InstallFileCommands();
+  void InstallEditCommands();
+  void InstallSearchCommands();
+  void InstallToolCommands();
+  void InstallViewCommands();
+  void LoadCommandSettings();
+  void SaveCommandSettings();
+  TMainIdleState IdleState() const;
+  TStatusState StatusState() const;
+  TVelEditor* ActiveVelEditor() const;
+  TVelEditorWidget* ActiveEditorWidget() const;
+  // Runs fn on the active editor; nothing without a document.
+  void WithEditor(const std::function<void(TVelEditor&)>& fn);
+  void ConvertEncoding(int encoding);
+  void SetLineBreaks(int style);
+  void ExportDocument(bool html);
+  void InsertDateTime(bool date, bool time);
+  void GoToLineNumber();
+  void EvaluateSelection();
+  void ShowBlockFigure(bool sum);
+  void HanJaToHangulCommand();
+  void ChangeEditorFont();
+  void ApplyMruFont(const std::string& entry);
+  void ViewWithWebBrowser();
+  void CompareDocuments();
+  void ArrangeWindows(bool horizontal);
+  void ChooseLanguage(int index);
   void FirstShow();
   void OpenStartupDocuments();
   void AddDocumentWindow(TDocument& doc);
@@ -89,7 +125,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QMdiArea* m_mdiArea;
   QToolBar* m_tbFile;
   QActionGroup* m_fileButtons;
-  std::vector<QLabel*> m_panels;
+  TMainCommandSet* m_commands = nullptr;
+  QMenu* m_editorMenu = nullptr;
+  bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
   QFileSystemWatcher m_watcher;
   bool m_monitorFiles = false;
