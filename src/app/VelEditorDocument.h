@@ -29,7 +29,7 @@ class TVelEditorDocument : public TDocumentEditor {
   void SetTopLine(int value) override { m_editor->SetTopLine(value); }
   int CaretX() const override { return m_editor->CaretX(); }
   int CaretY() const override { return m_editor->CaretY(); }
-  void GoToPos(int column, int lineNo) override { m_editor->GoToPos(TVelUserPos{column, lineNo}); }
+  void GoToPos(int column, int lineNo) override { m_editor->GoToPos(lineNo, column); }
   void SetBookmark(int lineIndex, int key) override { m_editor->SetBookmark(lineIndex, key); }
   std::string GetBookmarkStr() const override { return m_editor->GetBookmarkStr(); }
   void ClearBookmarks() override { m_editor->ClearBookmark(); }
