@@ -18,9 +18,8 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent), m_capsTime
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(spec.Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    if (i == 0) label->setMinimumWidth(60);
-    else if (i != MainStatusPanelCount - 1) label->setFixedWidth(spec.Width);
-    else label->setMinimumWidth(spec.Width);
+    // The widths are the least a panel gets; a longer catalogue text widens its panel.
+    label->setMinimumWidth(i == 0 ? 60 : spec.Width);
     if (spec.BoldRed) label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
     // Panel 12 fills what the others leave.
     addWidget(label, i == MainStatusPanelCount - 1 ? 1 : 0);

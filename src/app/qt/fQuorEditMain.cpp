@@ -257,6 +257,14 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   connect(form, &TfrmEditor::focused, this, [this](TfrmEditor* w) {
     if (w->Document()) m_documents.CheckExternalChange(*w->Document(), QApplication::applicationState() == Qt::ApplicationActive);
   });
+  if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
+    QWidget* editor = view->Widget();
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+      m_commands->IdleUpdate();
+      m_editorMenu->popup(editor->mapToGlobal(pos));
+    });
+  }
   m_windows[&doc] = Window{sub, form, button};
   if (TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "MaximizeEditor", false))
     sub->showMaximized();

@@ -40,6 +40,7 @@
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/TranslateForm.h"
+#include "app/qt/VelPropSaverQt.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "extensions/VelEditorCommander.h"
@@ -234,8 +235,8 @@ TStatusState TfrmQuorEditMain::StatusState() const {
   s.LanguageIndex = std::max(0, m_multiLang.ActiveLanguage());
   s.ReadOnly = editor.ReadOnly();
   if (const TVelEditor* ed = ActiveVelEditor()) {
-    s.CaretX = ed->Position().Col;
-    s.CaretY = ed->Position().Line;
+    s.CaretX = ed->Position().Column;
+    s.CaretY = ed->Position().LineNo;
     s.HexCode = ed->GetHexCode();
     s.Overwrite = ed->EditMode() == aemOverwrite;
     s.ColumnBlockMode = ed->BlockMode() == abmColumn;
@@ -249,7 +250,11 @@ void TfrmQuorEditMain::InstallCommands() {
   m_commands->SetStateProvider([this] { return IdleState(); });
   m_commands->SetStatusProvider([this] { return StatusState(); });
   m_commands->SetMessageSource([](int n, const std::string& arg) {
-    return arg.empty() ? ShellMessage(n) : ShellMessage(n, arg);
+    if (arg.empty()) return ShellMessage(n);
+    // Counts go to "%d" placeholders as numbers.
+    if (arg.find_first_not_of("0123456789") == std::string::npos && arg.size() < 10)
+      return ShellMessage(n, std::stoi(arg));
+    return ShellMessage(n, arg);
   });
   // Asking the clipboard on every idle pass would be a round trip to the display server.
   auto clipboardChanged = [this] {
@@ -441,7 +446,7 @@ void TfrmQuorEditMain::InstallToolCommands() {
   a.SetHandler("actTrimSpace", [this] {
     // Only for the editor with the focus: the menu must not trim a document in the background.
     TVelEditorWidget* w = ActiveEditorWidget();
-    if (w && w->hasFocus()) w->Editor().TrimTrailingSpace();
+    if (w && w->hasFocus() && m_documents.Active()) m_documents.Active()->Editor().TrimTrailingSpace();
   });
   static const char* const lineCommands[][2] = {
       {"actTabToSpace", "TabToSpace"},           {"actSpacesToTab", "SpacesToTab"},

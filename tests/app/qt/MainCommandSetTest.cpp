@@ -142,8 +142,8 @@ class MainCommandSetTest : public QObject {
     QVERIFY(sb);
     QCOMPARE(f.window.statusBar(), sb);
     QCOMPARE(sb->PanelText(CapsPanel), QString("CAPS"));
-    QCOMPARE(sb->Panel(1)->width(), 70);
-    QCOMPARE(sb->Panel(11)->width(), 32);
+    QCOMPARE(sb->Panel(1)->minimumWidth(), 70);
+    QCOMPARE(sb->Panel(11)->minimumWidth(), 32);
     TStatusState s;
     s.HasDocument = true;
     s.CaretX = 3;
