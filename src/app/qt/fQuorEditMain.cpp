@@ -35,6 +35,8 @@
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainStatusBar.h"
+#include "app/qt/MainToolBars.h"
+#include "app/qt/MainMenus.h"
 
 namespace {
 
@@ -262,6 +264,14 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
       m_commands->IdleUpdate();
+      // In full screen the menu bar is hidden, so the editor's menu offers the main menu.
+      if (m_commands->ToolBars().FullScreen()) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addActions(menuBar()->actions());
+        menu->popup(editor->mapToGlobal(pos));
+        return;
+      }
       m_editorMenu->popup(editor->mapToGlobal(pos));
     });
   }

@@ -56,6 +56,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The pop-up of the toolbar dock: the toolbars submenu.
+  QMenu* createPopupMenu() override;
 
  private:
   // TDocumentUi

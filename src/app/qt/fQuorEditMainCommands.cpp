@@ -473,6 +473,21 @@ void TfrmQuorEditMain::InstallViewCommands() {
   a.SetHandler("actCascadeChild", [this] { m_mdiArea->cascadeSubWindows(); });
   a.SetHandler("actTileHorz", [this] { ArrangeWindows(true); });
   a.SetHandler("actTileVert", [this] { ArrangeWindows(false); });
+  TMainMenus& m = m_commands->Menus();
+  m.SetItemHandler("mnuAbout", [this] {
+    QMessageBox::about(this, Caption,
+                       QStringLiteral("<b>QuorEdit</b><br>") + tr("A programmer's text editor with a Korean interface."));
+  });
+  m.SetItemHandler("mnuHelpContents", [] {
+    // The help is HTML shipped with the program.
+    for (const std::string& folder : SharedDataFolders()) {
+      const QString index = Q(folder + "Help/index.html");
+      if (QFileInfo::exists(index)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(index));
+        return;
+      }
+    }
+  });
   a.SetHandler("actJustPrevWindow", [this] {
     const QList<QMdiSubWindow*> order = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (order.size() >= 2) m_mdiArea->setActiveSubWindow(order[order.size() - 2]);
@@ -726,4 +741,12 @@ void TfrmQuorEditMain::ArrangeWindows(bool horizontal) {
       windows[i]->setGeometry(left, 0, right - left, area.height());
     }
   }
+}
+
+QMenu* TfrmQuorEditMain::createPopupMenu() {
+  auto* menu = new QMenu(this);
+  menu->addActions(m_commands->Menus().ToolbarsPopup()->actions());
+  // Check marks follow the bars as the View menu's do.
+  connect(menu, &QMenu::aboutToShow, m_commands->Menus().ToolbarsPopup(), &QMenu::aboutToShow);
+  return menu;
 }
