@@ -37,6 +37,9 @@
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/MainMenus.h"
+#include "extensions/VelEditorMacro.h"
+#include "extensions/VelEditorShortCut.h"
+#include "view/qt/VelEditorWidget.h"
 
 namespace {
 
@@ -119,6 +122,11 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // The shared key map and macro recorder go before the child widgets that point at them.
+  for (TVelEditorWidget* editor : findChildren<TVelEditorWidget*>()) {
+    editor->SetShortCut(nullptr);
+    editor->SetMacro(nullptr);
+  }
   if (MessageCatalogue() == &m_multiLang) SetMessageCatalogue(nullptr);
   // Each window keeps its document and frees it after its editor widget.
   while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
@@ -260,6 +268,8 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     if (w->Document()) m_documents.CheckExternalChange(*w->Document(), QApplication::applicationState() == Qt::ApplicationActive);
   });
   if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
+    view->EditorWidget().SetShortCut(m_keyMap.get());
+    view->EditorWidget().SetMacro(m_macro.get());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class QToolBar;
 class TfrmEditor;
 class TMainCommandSet;
 class TVelEditor;
+class TVelEditorMacro;
+class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
 struct TMainIdleState;
@@ -97,6 +100,12 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void CompareDocuments();
   void ArrangeWindows(bool horizontal);
   void ChooseLanguage(int index);
+  void LoadKeyMap();
+  void RecordMacro();
+  void RunMacro(int count);
+  bool AskSaveRecording();  // false: cancelled
+  void LoadMacro();
+  void SaveMacro();
   void FirstShow();
   void OpenStartupDocuments();
   void AddDocumentWindow(TDocument& doc);
@@ -128,6 +137,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QToolBar* m_tbFile;
   QActionGroup* m_fileButtons;
   TMainCommandSet* m_commands = nullptr;
+  // Shared by every editor: one key map, one macro recorder.
+  std::unique_ptr<TVelEditorShortCut> m_keyMap;
+  std::unique_ptr<TVelEditorMacro> m_macro;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

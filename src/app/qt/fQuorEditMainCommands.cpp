@@ -44,6 +44,10 @@
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "extensions/VelEditorCommander.h"
+#include "extensions/VelEditorMacro.h"
+#include "extensions/VelEditorShortCut.h"
+#include "extensions/VelKeyMappingFile.h"
+#include "extensions/qt/VelQtKeys.h"
 #include "plugins/hanja/qeditcv.h"
 #include "text/CodePage.h"
 #include "view/VelEditorExportCommands.h"
@@ -218,6 +222,8 @@ TMainIdleState TfrmQuorEditMain::IdleState() const {
   s.ClipboardHasText = m_clipboardHasText;
   s.ProjectOpen = !QuorEdit().ProjectGroupFileName.empty();
   s.LanguageIndex = std::max(0, m_multiLang.ActiveLanguage());
+  s.MacroSteps = m_macro ? m_macro->Count() : 0;
+  s.MacroRecording = m_macro && m_macro->Recording();
   return s;
 }
 
@@ -241,10 +247,14 @@ TStatusState TfrmQuorEditMain::StatusState() const {
     s.Overwrite = ed->EditMode() == aemOverwrite;
     s.ColumnBlockMode = ed->BlockMode() == abmColumn;
   }
+  s.MacroRecording = m_macro && m_macro->Recording();
   return s;
 }
 
 void TfrmQuorEditMain::InstallCommands() {
+  m_keyMap = std::make_unique<TVelEditorShortCut>();
+  m_keyMap->LoadDefault();
+  m_macro = std::make_unique<TVelEditorMacro>();
   m_commands = new TMainCommandSet(this);
   m_commands->ToolBars().SetFileToolBar(m_tbFile);
   m_commands->SetStateProvider([this] { return IdleState(); });
@@ -470,6 +480,17 @@ void TfrmQuorEditMain::InstallToolCommands() {
 void TfrmQuorEditMain::InstallViewCommands() {
   TMainActions& a = m_commands->Actions();
   a.SetHandler("actChangeEditorFont", [this] { ChangeEditorFont(); });
+  a.SetHandler("actRecordMacro", [this] { RecordMacro(); });
+  a.SetHandler("actRunMacro", [this] { RunMacro(1); });
+  a.SetHandler("actRunMacroMulti", [this] {
+    bool ok = false;
+    QString text = QInputDialog::getText(this, Q(ShellMessage(35)), Q(ShellMessage(36)), QLineEdit::Normal,
+                                         QStringLiteral("1"), &ok);
+    int count = ok ? text.trimmed().toInt() : 0;
+    if (count > 0) RunMacro(count);
+  });
+  m_commands->Menus().SetItemHandler("mnuLoadMacro", [this] { LoadMacro(); });
+  m_commands->Menus().SetItemHandler("mnuSaveMacro", [this] { SaveMacro(); });
   a.SetHandler("actCascadeChild", [this] { m_mdiArea->cascadeSubWindows(); });
   a.SetHandler("actTileHorz", [this] { ArrangeWindows(true); });
   a.SetHandler("actTileVert", [this] { ArrangeWindows(false); });
@@ -494,7 +515,72 @@ void TfrmQuorEditMain::InstallViewCommands() {
   });
 }
 
+void TfrmQuorEditMain::LoadKeyMap() {
+  TVelIniFile ini(QuorEdit().IniFileName);
+  std::vector<std::string> folders = {QuorEdit().KeyMappingsFolder};
+  for (const std::string& folder : SharedDataFolders()) folders.push_back(folder + "KeyMappings/");
+  const std::string file = KeyMappingFileName(ini.ReadString("General", "KeyMappings", ""), folders);
+  try {
+    ApplyActionShortCuts(this, LoadKeyMappings(*m_keyMap, file));
+  } catch (const std::exception& e) {
+    ShowWarningText(e.what());
+  }
+}
+
+void TfrmQuorEditMain::RecordMacro() {
+  TVelEditorWidget* w = ActiveEditorWidget();
+  if (m_macro->Recording()) {
+    if (w) w->Commander().StopMacroRecording();
+    else m_macro->StopRecording();
+  } else {
+    if (!AskSaveRecording()) return;
+    m_macro->Clear();
+    if (w) w->Commander().StartMacroRecording();
+    else m_macro->StartRecording();
+  }
+  m_commands->IdleUpdate();
+}
+
+void TfrmQuorEditMain::RunMacro(int count) {
+  if (TVelEditorWidget* w = ActiveEditorWidget()) w->Commander().PlayMacro(count);
+}
+
+bool TfrmQuorEditMain::AskSaveRecording() {
+  if (!m_macro->Modified() || m_macro->Count() == 0) return true;
+  auto answer = QMessageBox::question(this, Caption, Q(ShellMessage(40)),
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Yes) SaveMacro();
+  return true;
+}
+
+void TfrmQuorEditMain::LoadMacro() {
+  // Cancel in the question stops the loading too: otherwise the unsaved recording is lost.
+  if (!AskSaveRecording()) return;
+  QString name = QFileDialog::getOpenFileName(this, Q(ShellMessage(39)), QString(),
+                                              Q(ShellMessage(37)).replace('|', QStringLiteral(" (")) + ')');
+  if (name.isEmpty()) return;
+  try {
+    m_macro->LoadFromFile(name.toStdString());
+  } catch (const std::exception& e) {
+    ShowWarningText(e.what());
+  }
+}
+
+void TfrmQuorEditMain::SaveMacro() {
+  QString name = QFileDialog::getSaveFileName(this, Q(ShellMessage(38)), QString(),
+                                              Q(ShellMessage(37)).replace('|', QStringLiteral(" (")) + ')');
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".mac");
+  try {
+    m_macro->SaveToFile(name.toStdString());
+  } catch (const std::exception& e) {
+    ShowWarningText(e.what());
+  }
+}
+
 void TfrmQuorEditMain::LoadCommandSettings() {
+  LoadKeyMap();
   TVelIniFile ini(QuorEdit().IniFileName);
   TIniMruStore store(ini);
   m_commands->LoadLists(store);
