@@ -18,6 +18,8 @@
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
 #include "text/CodePage.h"
+#include "view/qt/VelEditorWidget.h"
+#include "app/VelMultiLanguage.h"
 
 class MainWindowCommandsTest : public QObject {
   Q_OBJECT
@@ -173,6 +175,34 @@ class MainWindowCommandsTest : public QObject {
     Run(w, "actReadOnly");
     w.Commands().IdleUpdate();
     QVERIFY(w.findChild<QAction*>("actReadOnly")->isChecked());
+  }
+  void keysReachActionsAndMacrosReplay() {
+    Write(Work("k.txt"), "3 * 4\nx\n");
+    TfrmQuorEditMain w({Work("k.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TVelEditor& ed = Ed(w);
+    auto* editor = w.findChild<TVelEditorWidget*>();
+    QVERIFY(editor);
+    editor->setFocus();
+    ed.SetSelStart({0, 0});
+    ed.SetSelEnd({5, 0});
+    w.Commands().IdleUpdate();
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);  // built-in shortcut of the calculator
+    QCOMPARE(std::string(ed.Lines()[0]), std::string("3 * 4 = 12"));
+    QCOMPARE(w.findChild<QAction*>("actSaveFile")->shortcut(), QKeySequence("Ctrl+S"));  // from default.qkm
+
+    ed.SetCaretXY({0, 1});
+    Run(w, "actRecordMacro");
+    QCOMPARE(w.findChild<QAction*>("actRecordMacro")->text(), QString::fromStdString(GetMsg(15)));
+    QTest::keyClicks(editor, "ab");
+    Run(w, "actRecordMacro");
+    QCOMPARE(std::string(ed.Lines()[1]), std::string("abx"));
+    w.Commands().IdleUpdate();
+    QVERIFY(w.findChild<QAction*>("actRunMacro")->isEnabled());
+    Run(w, "actRunMacro");
+    QCOMPARE(std::string(ed.Lines()[1]), std::string("ababx"));
+    w.Documents().Items()[0]->Editor().SetModified(false);
   }
 };
 
