@@ -51,6 +51,7 @@
 #include "plugins/hanja/qeditcv.h"
 #include "text/CodePage.h"
 #include "view/VelEditorExportCommands.h"
+#include "view/VelSyntax.h"
 #include "view/qt/QtAnsi.h"
 #include "view/qt/VelEditorWidget.h"
 #include "view/qt/VelQtClipboard.h"
@@ -377,8 +378,17 @@ void TfrmQuorEditMain::InstallEditCommands() {
   a.SetHandler("actSelectAll", command(aecSelectAll));
   a.SetHandler("actIndent", command(aecBlockIndent));
   a.SetHandler("actUnindent", command(aecBlockUnindent));
-  a.SetHandler("actAddLineComment", command(aecAddLineComment));
-  a.SetHandler("actRemoveLineComment", command(aecRemoveLineComment));
+  // Line comments take the document syntax's comment text (none without highlighting).
+  for (bool add : {true, false})
+    a.SetHandler(add ? "actAddLineComment" : "actRemoveLineComment", [this, add] {
+      TVelEditorWidget* w = ActiveEditorWidget();
+      if (!w) return;
+      TVelEditor& ed = w->Editor();
+      const std::string comment =
+          w->Syntax() && ed.HasOption(aeoHighlightSyntax) ? w->Syntax()->LineComment1() : std::string();
+      if (add) ed.AddLineComment(comment);
+      else ed.RemoveLineComment(comment);
+    });
   a.SetHandler("actToggleBlockMode", command(aecToggleBlockMode));
   a.SetHandler("actNextBrace", command(aecForwardMatchingBracket));
   a.SetHandler("actPrevBrace", command(aecBackwardMatchingBracket));

@@ -204,6 +204,24 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(std::string(ed.Lines()[1]), std::string("ababx"));
     w.Documents().Items()[0]->Editor().SetModified(false);
   }
+  void transformationsRunOnTheActiveDocument() {
+    Write(Work("t.cpp"), "abc def\nint x;\n");
+    TfrmQuorEditMain w({Work("t.cpp")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TVelEditor& ed = Ed(w);
+    ed.SetSelStart({0, 0});
+    ed.SetSelEnd({3, 0});
+    Run(w, "actUpperCase");
+    QCOMPARE(std::string(ed.Lines()[0]), std::string("ABC def"));
+    ed.SetSelStart({0, 1});
+    ed.SetSelEnd({3, 1});
+    Run(w, "actAddLineComment");
+    QCOMPARE(std::string(ed.Lines()[1]).substr(0, 2), std::string("//"));
+    Run(w, "actUndo");
+    QCOMPARE(std::string(ed.Lines()[1]), std::string("int x;"));
+    w.Documents().Items()[0]->Editor().SetModified(false);
+  }
 };
 
 QTEST_MAIN(MainWindowCommandsTest)
