@@ -61,60 +61,6 @@ namespace {
 const QString Caption = QStringLiteral("QuorEdit");
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Transformations live in the editor model; until a build has them, their commands do nothing.
-template <class M>
-struct FirstArgOf;
-template <class C, class R, class A>
-struct FirstArgOf<R (C::*)(A)> {
-  using Type = A;
-};
-
-template <class E>
-void ConvertCase(E& ed, int type) {
-  if constexpr (requires { &E::ConvertSelText; })
-    ed.ConvertSelText(static_cast<typename FirstArgOf<decltype(&E::ConvertSelText)>::Type>(type));
-}
-template <class E>
-void Align(E& ed, int alignment) {
-  if constexpr (requires { &E::AlignLine; })
-    ed.AlignLine(static_cast<typename FirstArgOf<decltype(&E::AlignLine)>::Type>(alignment));
-}
-template <class E>
-void SortLines(E& ed, int scope) {
-  if constexpr (requires { &E::Sort; }) ed.Sort(static_cast<typename FirstArgOf<decltype(&E::Sort)>::Type>(scope));
-}
-template <class E>
-void ColumnCommand(E& ed, bool insert) {
-  if constexpr (requires { ed.InsertColumn(0); ed.DeleteColumn(0); }) {
-    if (insert) ed.InsertColumn(ed.CaretX());
-    else ed.DeleteColumn(ed.CaretX());
-  }
-}
-template <class E>
-void LineCommand(E& ed, const char* name) {
-  const std::string n = name;
-  if constexpr (requires { ed.TabToSpace(); ed.SpacesToTab(); ed.BeginningSpacesToTab(); ed.RemoveEmptyLines();
-                           ed.RemoveDuplicatedLines(); ed.JoinLines(); ed.WrappedLineToNewLine();
-                           ed.InsertPageBreak(); }) {
-    if (n == "TabToSpace") ed.TabToSpace();
-    else if (n == "SpacesToTab") ed.SpacesToTab();
-    else if (n == "BeginningSpacesToTab") ed.BeginningSpacesToTab();
-    else if (n == "RemoveEmptyLines") ed.RemoveEmptyLines();
-    else if (n == "RemoveDuplicatedLines") ed.RemoveDuplicatedLines();
-    else if (n == "JoinLines") ed.JoinLines();
-    else if (n == "WrappedLineToNewLine") ed.WrappedLineToNewLine();
-    else if (n == "InsertPageBreak") ed.InsertPageBreak();
-  }
-}
-template <class E>
-bool BlockFigure(const E& ed, bool sum, double& value) {
-  if constexpr (requires { ed.CalcSelectedColumnBlockSum(); ed.CalcSelectedColumnBlockAverage(); }) {
-    value = sum ? ed.CalcSelectedColumnBlockSum() : ed.CalcSelectedColumnBlockAverage();
-    return true;
-  }
-  return false;
-}
-
 // Date and time formats use the class-library letters ("yyyy'년' M'월' d'일' dddd", "c", "t",
 // "ampm hh:mm:ss"); Qt's letters differ for minutes, months and the am/pm marker.
 QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
@@ -409,20 +355,22 @@ void TfrmQuorEditMain::InstallEditCommands() {
       QApplication::clipboard()->setMimeData(data);
     });
   });
-  static const std::pair<const char*, int> cases[] = {
-      {"actUpperCase", 0}, {"actLowerCase", 1}, {"actInvertCase", 2}, {"actCapitalize", 3}};
+  static const std::pair<const char*, TVelTextConvertType> cases[] = {
+      {"actUpperCase", atctUpper}, {"actLowerCase", atctLower}, {"actInvertCase", atctInvert},
+      {"actCapitalize", atctCapitalize}};
   for (auto [name, type] : cases) {
-    int t = type;
-    a.SetHandler(name, [this, t] { WithEditor([t](TVelEditor& ed) { ConvertCase(ed, t); }); });
+    TVelTextConvertType t = type;
+    a.SetHandler(name, [this, t] { WithEditor([t](TVelEditor& ed) { ed.ConvertSelText(t); }); });
   }
-  static const std::pair<const char*, int> aligns[] = {{"actAlignLeft", 0}, {"actAlignRight", 1}, {"actAlignCenter", 2}};
+  static const std::pair<const char*, TAlignment> aligns[] = {
+      {"actAlignLeft", taLeftJustify}, {"actAlignRight", taRightJustify}, {"actAlignCenter", taCenter}};
   for (auto [name, alignment] : aligns) {
-    int al = alignment;
-    a.SetHandler(name, [this, al] { WithEditor([al](TVelEditor& ed) { Align(ed, al); }); });
+    TAlignment al = alignment;
+    a.SetHandler(name, [this, al] { WithEditor([al](TVelEditor& ed) { ed.AlignLine(al); }); });
   }
-  a.SetHandler("actInsertColumn", [this] { WithEditor([](TVelEditor& ed) { ColumnCommand(ed, true); }); });
-  a.SetHandler("actDeleteColumn", [this] { WithEditor([](TVelEditor& ed) { ColumnCommand(ed, false); }); });
-  a.SetHandler("actInsertPageBreak", [this] { WithEditor([](TVelEditor& ed) { LineCommand(ed, "InsertPageBreak"); }); });
+  a.SetHandler("actInsertColumn", [this] { WithEditor([](TVelEditor& ed) { ed.InsertColumn(ed.CaretX()); }); });
+  a.SetHandler("actDeleteColumn", [this] { WithEditor([](TVelEditor& ed) { ed.DeleteColumn(ed.CaretX()); }); });
+  a.SetHandler("actInsertPageBreak", [this] { WithEditor([](TVelEditor& ed) { ed.InsertPageBreak(); }); });
   a.SetHandler("actInsertDate", [this] { InsertDateTime(true, false); });
   a.SetHandler("actInsertTime", [this] { InsertDateTime(false, true); });
   a.SetHandler("actInsertDateTime", [this] { InsertDateTime(true, true); });
@@ -468,18 +416,21 @@ void TfrmQuorEditMain::InstallToolCommands() {
     TVelEditorWidget* w = ActiveEditorWidget();
     if (w && w->hasFocus() && m_documents.Active()) m_documents.Active()->Editor().TrimTrailingSpace();
   });
-  static const char* const lineCommands[][2] = {
-      {"actTabToSpace", "TabToSpace"},           {"actSpacesToTab", "SpacesToTab"},
-      {"actBeginningSpacesToTab", "BeginningSpacesToTab"}, {"actRemoveEmptyLines", "RemoveEmptyLines"},
-      {"actRemoveDuplicatedLines", "RemoveDuplicatedLines"}, {"actJoinLines", "JoinLines"},
-      {"actWrapToNewLine", "WrappedLineToNewLine"}};
-  for (const auto& pair : lineCommands) {
-    const char* op = pair[1];
-    a.SetHandler(pair[0], [this, op] { WithEditor([op](TVelEditor& ed) { LineCommand(ed, op); }); });
+  static const std::pair<const char*, void (TVelEditor::*)()> lineCommands[] = {
+      {"actTabToSpace", &TVelEditor::TabToSpace},
+      {"actSpacesToTab", &TVelEditor::SpacesToTab},
+      {"actBeginningSpacesToTab", &TVelEditor::BeginningSpacesToTab},
+      {"actRemoveEmptyLines", &TVelEditor::RemoveEmptyLines},
+      {"actRemoveDuplicatedLines", &TVelEditor::RemoveDuplicatedLines},
+      {"actJoinLines", &TVelEditor::JoinLines},
+      {"actWrapToNewLine", &TVelEditor::WrappedLineToNewLine}};
+  for (auto [name, method] : lineCommands) {
+    auto op = method;
+    a.SetHandler(name, [this, op] { WithEditor([op](TVelEditor& ed) { (ed.*op)(); }); });
   }
   a.SetHandler("actSort", [this] {
-    // Without the sort options window: the selection when there is one, else the whole text.
-    WithEditor([](TVelEditor& ed) { SortLines(ed, ed.SelectAvail() ? 2 : 0); });
+    // Until the sort options window exists: the selection when there is one, else the whole text.
+    WithEditor([](TVelEditor& ed) { ed.Sort(ed.SelectAvail() ? aessSelectedBlock : aessEntire); });
   });
   a.SetHandler("actViewWithWeb", [this] { ViewWithWebBrowser(); });
   a.SetHandler("actSumSelectedBlock", [this] { ShowBlockFigure(true); });
@@ -717,8 +668,8 @@ void TfrmQuorEditMain::EvaluateSelection() {
 
 void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   TVelEditor* ed = ActiveVelEditor();
-  double value = 0;
-  if (!ed || !BlockFigure(*ed, sum, value)) return;
+  if (!ed) return;
+  const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
   // Fifteen significant digits: "%g" would show a sum of 1234567 as 1.23457e+06.
   QMessageBox::information(this, QApplication::applicationName(), Q(FormatNumber(value)));
 }
