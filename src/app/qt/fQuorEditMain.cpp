@@ -40,6 +40,10 @@
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
 #include "view/qt/VelEditorWidget.h"
+#include "search/SearchHistory.h"
+#include "search/VelEditorFindDocument.h"
+#include "search/qt/FindReplaceFlow.h"
+#include "search/qt/fResults.h"
 
 namespace {
 
@@ -122,6 +126,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // The find flow and the results window use the search settings held by this window.
+  delete m_findFlow;
+  if (m_results) delete m_results->parentWidget();
   // The shared key map and macro recorder go before the child widgets that point at them.
   for (TVelEditorWidget* editor : findChildren<TVelEditorWidget*>()) {
     editor->SetShortCut(nullptr);

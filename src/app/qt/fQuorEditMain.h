@@ -23,6 +23,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class IFindDocument;
+class ISearchSettings;
+class TFindReplaceFlow;
+class TfrmResults;
 class TMainCommandSet;
 class TVelEditor;
 class TVelEditorMacro;
@@ -101,6 +105,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ArrangeWindows(bool horizontal);
   void ChooseLanguage(int index);
   void LoadKeyMap();
+  void InstallFindCommands();
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -140,6 +145,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Shared by every editor: one key map, one macro recorder.
   std::unique_ptr<TVelEditorShortCut> m_keyMap;
   std::unique_ptr<TVelEditorMacro> m_macro;
+  // Find and replace in the active document, with the results window docked below.
+  std::unique_ptr<ISearchSettings> m_searchSettings;
+  std::unique_ptr<IFindDocument> m_findDocument;
+  TFindReplaceFlow* m_findFlow = nullptr;
+  TfrmResults* m_results = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

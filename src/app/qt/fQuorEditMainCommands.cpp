@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -44,6 +45,10 @@
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "extensions/VelEditorCommander.h"
+#include "search/SearchHistory.h"
+#include "search/VelEditorFindDocument.h"
+#include "search/qt/FindReplaceFlow.h"
+#include "search/qt/fResults.h"
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
 #include "extensions/VelKeyMappingFile.h"
@@ -245,6 +250,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallSearchCommands();
   InstallToolCommands();
   InstallViewCommands();
+  InstallFindCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -476,6 +482,54 @@ void TfrmQuorEditMain::InstallViewCommands() {
   });
 }
 
+namespace {
+
+// The search dialogs' histories and options in the settings file.
+class TIniSearchSettings : public ISearchSettings {
+ public:
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override {
+    return TVelIniFile(QuorEdit().IniFileName).ReadString(section, key, def);
+  }
+  void WriteString(const std::string& section, const std::string& key, const std::string& value) override {
+    TVelIniFile(QuorEdit().IniFileName).WriteString(section, key, value);
+  }
+};
+
+}  // namespace
+
+void TfrmQuorEditMain::InstallFindCommands() {
+  m_searchSettings = std::make_unique<TIniSearchSettings>();
+  auto* dock = new QDockWidget(this);
+  dock->setObjectName(QStringLiteral("dockResults"));
+  dock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+  m_results = new TfrmResults(dock);
+  m_results->SetSettings(m_searchSettings.get());
+  dock->setWidget(m_results);
+  addDockWidget(Qt::BottomDockWidgetArea, dock);
+  dock->hide();
+  connect(m_results, &TfrmResults::ShowRequested, dock, &QWidget::show);
+  connect(m_results, &TfrmResults::HideRequested, dock, &QWidget::hide);
+  connect(m_results, &TfrmResults::GotoResult, this, [this](const QString& fileName, int lineNo, int column) {
+    if (TDocument* doc = m_documents.OpenDocument(fileName.toStdString())) doc->Editor().GoToPos(column, lineNo);
+  });
+  m_commands->SetFullScreenDocks({dock});
+
+  m_findFlow = new TFindReplaceFlow(this, m_results, m_searchSettings.get(), this);
+  m_findFlow->ActiveDocument = [this]() -> IFindDocument* {
+    TVelEditor* ed = ActiveVelEditor();
+    if (!ed) return nullptr;
+    m_findDocument = std::make_unique<TVelEditorFindDocument>(*ed, m_documents.Active()->FileName());
+    return m_findDocument.get();
+  };
+  TMainActions& a = m_commands->Actions();
+  a.SetHandler("actFind", [this] { m_findFlow->ActFind(); });
+  a.SetHandler("actFindNext", [this] { m_findFlow->ActFindNext(); });
+  a.SetHandler("actFindPrev", [this] { m_findFlow->ActFindPrev(); });
+  a.SetHandler("actReplace", [this] { m_findFlow->ActReplace(); });
+  a.SetHandler("actFindAll", [this] { m_findFlow->ActFindAll(); });
+  a.SetHandler("actViewSearchResult", [this] { m_results->ShowSearchPage(); });
+}
+
 void TfrmQuorEditMain::LoadKeyMap() {
   TVelIniFile ini(QuorEdit().IniFileName);
   std::vector<std::string> folders = {QuorEdit().KeyMappingsFolder};
@@ -542,6 +596,7 @@ void TfrmQuorEditMain::SaveMacro() {
 
 void TfrmQuorEditMain::LoadCommandSettings() {
   LoadKeyMap();
+  m_findFlow->LoadState();
   TVelIniFile ini(QuorEdit().IniFileName);
   TIniMruStore store(ini);
   m_commands->LoadLists(store);

@@ -1,6 +1,7 @@
 // Commands of the main window run against real documents, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -221,6 +222,24 @@ class MainWindowCommandsTest : public QObject {
     Run(w, "actUndo");
     QCOMPARE(std::string(ed.Lines()[1]), std::string("int x;"));
     w.Documents().Items()[0]->Editor().SetModified(false);
+  }
+  void findOpensTheDialogAndSelectsTheMatch() {
+    Write(Work("f.txt"), "alpha\nbeta gamma\n");
+    TfrmQuorEditMain w({Work("f.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TVelEditor& ed = Ed(w);
+    QTimer::singleShot(100, this, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog);
+      auto* text = dialog->findChild<QComboBox*>();
+      QVERIFY(text);
+      text->setEditText("gamma");
+      QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Run(w, "actFind");
+    QCOMPARE(ed.SelText(), std::string("gamma"));
+    QCOMPARE(ed.CaretY(), 1);
   }
 };
 
