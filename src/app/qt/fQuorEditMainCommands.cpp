@@ -47,6 +47,7 @@
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
+#include "search/qt/FindInFilesFlow.h"
 #include "search/qt/FindReplaceFlow.h"
 #include "search/qt/fResults.h"
 #include "extensions/VelEditorMacro.h"
@@ -528,6 +529,18 @@ void TfrmQuorEditMain::InstallFindCommands() {
   a.SetHandler("actReplace", [this] { m_findFlow->ActReplace(); });
   a.SetHandler("actFindAll", [this] { m_findFlow->ActFindAll(); });
   a.SetHandler("actViewSearchResult", [this] { m_results->ShowSearchPage(); });
+  // Open documents are not offered as a search place until the document list can answer for them.
+  auto* inFiles = new TFindInFilesFlow(this, m_results, m_searchSettings.get(), nullptr, m_findFlow);
+  auto selected = [this] {
+    TVelEditor* ed = ActiveVelEditor();
+    return ed && ed->SelectAvail() && ed->BlockBegin().Line == ed->BlockEnd().Line ? AnsiToQString(ed->SelText())
+                                                                                     : QString();
+  };
+  for (TSearchMode mode : {asmFind, asmReplace})
+    a.SetHandler(mode == asmFind ? "actFindInFiles" : "actReplaceInFiles", [inFiles, selected, mode] {
+      inFiles->BackupMode = QuorEdit().BackupMode;  // read at start-up, after the commands exist
+      inFiles->Execute(mode, selected());
+    });
 }
 
 void TfrmQuorEditMain::LoadKeyMap() {

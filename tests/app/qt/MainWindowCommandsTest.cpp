@@ -241,6 +241,20 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(ed.SelText(), std::string("gamma"));
     QCOMPARE(ed.CaretY(), 1);
   }
+  void findInFilesDialogOpensAndCancels() {
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    bool seen = false;
+    QTimer::singleShot(100, this, [&seen] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog);
+      seen = true;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Run(w, "actFindInFiles");
+    QVERIFY(seen);
+  }
 };
 
 QTEST_MAIN(MainWindowCommandsTest)
