@@ -514,6 +514,15 @@ void TfrmQuorEditMain::InstallFindCommands() {
     if (TDocument* doc = m_documents.OpenDocument(fileName.toStdString())) doc->Editor().GoToPos(column, lineNo);
   });
   m_commands->SetFullScreenDocks({dock});
+  // Escape inside the results window hides it and gives the focus back to the document.
+  auto* escape = new QAction(dock);
+  escape->setShortcut(QKeySequence(Qt::Key_Escape));
+  escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  dock->addAction(escape);
+  connect(escape, &QAction::triggered, this, [this, dock] {
+    dock->hide();
+    if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
+  });
 
   m_findFlow = new TFindReplaceFlow(this, m_results, m_searchSettings.get(), this);
   m_findFlow->ActiveDocument = [this]() -> IFindDocument* {
