@@ -33,6 +33,17 @@
 #include "app/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
+#include "app/qt/MainCommandSet.h"
+#include "app/qt/MainStatusBar.h"
+#include "app/qt/MainToolBars.h"
+#include "app/qt/MainMenus.h"
+#include "extensions/VelEditorMacro.h"
+#include "extensions/VelEditorShortCut.h"
+#include "view/qt/VelEditorWidget.h"
+#include "search/SearchHistory.h"
+#include "search/VelEditorFindDocument.h"
+#include "search/qt/FindReplaceFlow.h"
+#include "search/qt/fResults.h"
 
 namespace {
 
@@ -112,50 +123,24 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
     }
   });
   CreateActions();
-  CreateStatusBar();
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // The find flow and the results window use the search settings held by this window.
+  delete m_findFlow;
+  if (m_results) delete m_results->parentWidget();
+  // The shared key map and macro recorder go before the child widgets that point at them.
+  for (TVelEditorWidget* editor : findChildren<TVelEditorWidget*>()) {
+    editor->SetShortCut(nullptr);
+    editor->SetMacro(nullptr);
+  }
   if (MessageCatalogue() == &m_multiLang) SetMessageCatalogue(nullptr);
   // Each window keeps its document and frees it after its editor widget.
   while (!m_documents.Items().empty()) m_documents.RemoveWithoutAsking(*m_documents.Items().back());
 }
 
 void TfrmQuorEditMain::CreateActions() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("파일(&F)"));
-  auto add = [&](const char* name, const QString& text, QKeySequence key, void (TfrmQuorEditMain::*slot)()) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) action->setShortcut(key);
-    connect(action, &QAction::triggered, this, slot);
-    file->addAction(action);
-    return action;
-  };
-  add("actNewFile", QStringLiteral("일반 파일(&N)"), QKeySequence::New, &TfrmQuorEditMain::NewFile);
-  add("actOpenFile", QStringLiteral("열기(&O)"), QKeySequence::Open, &TfrmQuorEditMain::OpenFile);
-  add("actCloseFile", QStringLiteral("닫기(&C)"), QKeySequence(Qt::CTRL | Qt::Key_F4), &TfrmQuorEditMain::CloseFile);
-  add("actCloseAll", QStringLiteral("모두 닫기(&F)"), {}, &TfrmQuorEditMain::CloseAll);
-  add("actReload", QStringLiteral("다시 읽기(&R)"), {}, &TfrmQuorEditMain::ReloadFile);
-  file->addSeparator();
-  add("actSaveFile", QStringLiteral("저장(&S)"), QKeySequence::Save, &TfrmQuorEditMain::SaveFile);
-  add("actSaveAs", QStringLiteral("다른 이름으로 저장(&A)"), QKeySequence(Qt::Key_F12), &TfrmQuorEditMain::SaveAs);
-  file->addSeparator();
-  auto* exit = new QAction(QStringLiteral("종료(&X)"), this);
-  exit->setObjectName(QStringLiteral("actExit"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  file->addAction(exit);
-
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("편집(&E)"));
-  auto* readOnly = new QAction(QStringLiteral("읽기 전용(&O)"), this);
-  readOnly->setObjectName(QStringLiteral("actReadOnly"));
-  readOnly->setCheckable(true);
-  connect(readOnly, &QAction::triggered, this, [this](bool on) {
-    if (TDocument* doc = m_documents.Active()) {
-      doc->Editor().SetReadOnly(on);
-      if (TfrmEditor* w = WindowOf(*doc)) UpdateStatusBar(w);
-    }
-  });
-  edit->addAction(readOnly);
+  InstallCommands();
 
   // Window cycling follows the file selector's order, not the activation history.
   auto cycle = [this](int step) {
@@ -180,21 +165,8 @@ void TfrmQuorEditMain::CreateActions() {
   addAction(prev);
 }
 
-void TfrmQuorEditMain::CreateStatusBar() {
-  const int widths[] = {60, 60, 60, 100, 40, 50, 50, 50, 90, 50, 60, 60, 120};
-  for (int i = 0; i < 13; ++i) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setMinimumWidth(widths[i]);
-    label->setAlignment(Qt::AlignCenter);
-    statusBar()->addPermanentWidget(label);
-    m_panels.push_back(label);
-  }
-}
-
 QString TfrmQuorEditMain::StatusText(int panel) const {
-  return panel >= 0 && static_cast<size_t>(panel) < m_panels.size() ? m_panels[static_cast<size_t>(panel)]->text()
-                                                                      : QString();
+  return panel >= 0 && panel < MainStatusPanelCount ? m_commands->StatusBar().PanelText(panel) : QString();
 }
 
 void TfrmQuorEditMain::showEvent(QShowEvent* event) {
@@ -226,6 +198,7 @@ void TfrmQuorEditMain::FirstShow() {
   m_saveFilter = ini.ReadInteger("General", "SaveFilter", 0);
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
+  LoadCommandSettings();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -261,6 +234,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     m_propSaver->Saver().OwnerClosing();
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
+    SaveCommandSettings();
     m_documents.PruneBookmarks();
     ini.BeginUpdate();
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);
@@ -300,6 +274,24 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   connect(form, &TfrmEditor::focused, this, [this](TfrmEditor* w) {
     if (w->Document()) m_documents.CheckExternalChange(*w->Document(), QApplication::applicationState() == Qt::ApplicationActive);
   });
+  if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
+    view->EditorWidget().SetShortCut(m_keyMap.get());
+    view->EditorWidget().SetMacro(m_macro.get());
+    QWidget* editor = view->Widget();
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+      m_commands->IdleUpdate();
+      // In full screen the menu bar is hidden, so the editor's menu offers the main menu.
+      if (m_commands->ToolBars().FullScreen()) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addActions(menuBar()->actions());
+        menu->popup(editor->mapToGlobal(pos));
+        return;
+      }
+      m_editorMenu->popup(editor->mapToGlobal(pos));
+    });
+  }
   m_windows[&doc] = Window{sub, form, button};
   if (TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "MaximizeEditor", false))
     sub->showMaximized();
@@ -326,8 +318,7 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   QTimer::singleShot(0, this, [sub] {
     if (sub && sub->isVisible()) sub->close();
   });
-  if (m_documents.Items().size() <= 1)
-    for (QLabel* l : m_panels) l->clear();
+  if (m_documents.Items().size() <= 1) m_commands->IdleUpdate();  // empties the panels
 }
 
 void TfrmQuorEditMain::ActivateDocumentWindow(TDocument& doc) {
@@ -357,19 +348,16 @@ void TfrmQuorEditMain::SubWindowActivated(QMdiSubWindow* window) {
 void TfrmQuorEditMain::UpdateCaretPanels(TfrmEditor* window) {
   if (!window || !window->Document()) return;
   const TDocumentEditor& editor = window->Document()->Editor();
-  m_panels[0]->setText(QString::number(editor.CaretX() + 1));
-  m_panels[1]->setText(QString::number(editor.CaretY() + 1));
+  TMainStatusBar& sb = m_commands->StatusBar();
+  sb.SetPanelText(0, QString::number(editor.CaretX() + 1));
+  sb.SetPanelText(1, QString::number(editor.CaretY() + 1));
 }
 
 void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
   if (!window || !window->Document()) return;
   TDocument& doc = *window->Document();
   UpdateCaretPanels(window);
-  TDocumentEditor& editor = doc.Editor();
-  m_panels[3]->setText(Q(ShellMessage(41, editor.Lines().Count())));
-  if (auto* readOnly = findChild<QAction*>(QStringLiteral("actReadOnly"))) readOnly->setChecked(editor.ReadOnly());
-  m_panels[8]->setText(Q(EncodingStatusText(editor.Lines().Encoding(), editor.Lines().LineBreakStyle())));
-  m_panels[10]->setText(editor.ReadOnly() ? QStringLiteral("읽기 전용") : QString());
+  m_commands->IdleUpdate();
   UpdateSelectorButton(doc);
 }
 

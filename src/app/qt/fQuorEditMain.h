@@ -6,7 +6,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,23 @@
 
 class QActionGroup;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class IFindDocument;
+class ISearchSettings;
+class TFindReplaceFlow;
+class TfrmResults;
+class TMainCommandSet;
+class TVelEditor;
+class TVelEditorMacro;
+class TVelEditorShortCut;
+class TVelEditorWidget;
 class TVelPropSaverQt;
+struct TMainIdleState;
+struct TStatusState;
 
 class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   Q_OBJECT
@@ -35,6 +49,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   TfrmEditor* WindowOf(const TDocument& doc) const;
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
+  TMainCommandSet& Commands() const { return *m_commands; }
   std::string OpenFilter() const { return m_filter; }
 
  public slots:
@@ -48,6 +63,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The pop-up of the toolbar dock: the toolbars submenu.
+  QMenu* createPopupMenu() override;
 
  private:
   // TDocumentUi
@@ -58,7 +75,42 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::string ChooseSaveName(const std::string& initialName) override;
 
   void CreateActions();
-  void CreateStatusBar();
+  // The command set: actions, menus, toolbars, status bar (fQuorEditMainCommands.cpp).
+  void InstallCommands();
+  void InstallFileCommands();
+  void InstallEditCommands();
+  void InstallSearchCommands();
+  void InstallToolCommands();
+  void InstallViewCommands();
+  void LoadCommandSettings();
+  void SaveCommandSettings();
+  TMainIdleState IdleState() const;
+  TStatusState StatusState() const;
+  TVelEditor* ActiveVelEditor() const;
+  TVelEditorWidget* ActiveEditorWidget() const;
+  // Runs fn on the active editor; nothing without a document.
+  void WithEditor(const std::function<void(TVelEditor&)>& fn);
+  void ConvertEncoding(int encoding);
+  void SetLineBreaks(int style);
+  void ExportDocument(bool html);
+  void InsertDateTime(bool date, bool time);
+  void GoToLineNumber();
+  void EvaluateSelection();
+  void ShowBlockFigure(bool sum);
+  void HanJaToHangulCommand();
+  void ChangeEditorFont();
+  void ApplyMruFont(const std::string& entry);
+  void ViewWithWebBrowser();
+  void CompareDocuments();
+  void ArrangeWindows(bool horizontal);
+  void ChooseLanguage(int index);
+  void LoadKeyMap();
+  void InstallFindCommands();
+  void RecordMacro();
+  void RunMacro(int count);
+  bool AskSaveRecording();  // false: cancelled
+  void LoadMacro();
+  void SaveMacro();
   void FirstShow();
   void OpenStartupDocuments();
   void AddDocumentWindow(TDocument& doc);
@@ -89,7 +141,17 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QMdiArea* m_mdiArea;
   QToolBar* m_tbFile;
   QActionGroup* m_fileButtons;
-  std::vector<QLabel*> m_panels;
+  TMainCommandSet* m_commands = nullptr;
+  // Shared by every editor: one key map, one macro recorder.
+  std::unique_ptr<TVelEditorShortCut> m_keyMap;
+  std::unique_ptr<TVelEditorMacro> m_macro;
+  // Find and replace in the active document, with the results window docked below.
+  std::unique_ptr<ISearchSettings> m_searchSettings;
+  std::unique_ptr<IFindDocument> m_findDocument;
+  TFindReplaceFlow* m_findFlow = nullptr;
+  TfrmResults* m_results = nullptr;
+  QMenu* m_editorMenu = nullptr;
+  bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
   QFileSystemWatcher m_watcher;
   bool m_monitorFiles = false;

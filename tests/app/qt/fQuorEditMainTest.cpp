@@ -20,6 +20,7 @@
 #include "app/VelIniFile.h"
 #include "app/qt/InstanceListener.h"
 #include "app/qt/fEditor.h"
+#include "app/qt/MainCommandSet.h"
 #include "app/qt/fQuorEditMain.h"
 
 class fQuorEditMainTest : public QObject {
@@ -140,6 +141,7 @@ class fQuorEditMainTest : public QObject {
     doc.Editor().Lines().SetStrings(0, "new");
     doc.Editor().SetModified(true);
     doc.Editor().SetReadOnly(true);
+    w.Commands().IdleUpdate();  // Save is enabled once the idle update sees the change
     QTimer::singleShot(50, this, [] {
       // The default answer must keep the file: Return presses it.
       QWidget* box = QApplication::activeModalWidget();
