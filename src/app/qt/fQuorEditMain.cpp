@@ -293,10 +293,17 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     });
   }
   m_windows[&doc] = Window{sub, form, button};
-  if (TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "MaximizeEditor", false))
+  if (TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "MaximizeEditor", false)) {
     sub->showMaximized();
-  else
+  } else {
+    // A new document window takes a good part of the frame, cascaded from the previous one,
+    // as a desktop's default window size would give it.
+    const QSize area = m_mdiArea->viewport()->size();
+    const int offset = 24 * (static_cast<int>(m_windows.size() - 1) % 6);
+    sub->resize(std::max(320, area.width() * 3 / 4), std::max(200, area.height() * 3 / 4));
+    sub->move(offset, offset);
     sub->show();
+  }
   WatchDocument(doc);
   ActivateDocumentWindow(doc);
   UpdateStatusBar(form);
