@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/VelEditorStrings.h"
@@ -360,6 +361,9 @@ class TVelEditor {
   int RewrapParagraphAt(int index);
   void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
+  // ReplaceAll's changes (line index, new text), recorded as one undo step.
+  void ReplaceLinesEachRecorded(const std::vector<std::pair<int, std::string>>& changes);
+  void ReplaceParagraphsRecorded(const std::vector<std::pair<int, std::string>>& changes);
 
   std::unique_ptr<TVelEditorStrings> m_lines;
   TVelUndoItems m_undoList;
