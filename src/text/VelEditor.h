@@ -230,8 +230,9 @@ class TVelEditor {
   void AppendToClipboard();
   void InsertFile(const std::string& fileName, TVelInsertPos insertPos);
   // Drag and drop inside the editor: moves (or, with copy, copies) the selection to target;
-  // the dropped text ends selected and the whole drop is one undo step.
-  void DropSelection(TVelPoint target, bool copy);
+  // the dropped text ends selected and the whole drop is one undo step. False when nothing
+  // was dropped (read-only, locked target, or a target inside the selection, which is removed).
+  bool DropSelection(TVelPoint target, bool copy);
   // True when text may change: not read-only and the caret line not locked.
   bool CanEdit() const;
 
