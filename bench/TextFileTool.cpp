@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/CodePage.h"
+#include "text/FileIO.h"
 #include "text/VelEditorStrings.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
+  if (mode == "floor") {
+    // The least any in-memory load can cost here: bringing a buffer of the file's size into memory.
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
+    const TFileBytes bytes = ReadFileBytes(argv[2]);
+    getrusage(RUSAGE_SELF, &r1);
+    auto ms = [](const rusage& r) {
+      return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+    };
+    std::printf("floor_cpu_ms %.1f bytes %zu\n", ms(r1) - ms(r0), bytes.Size);
+    return 0;
+  }
   CodePage::Ansi();  // tables are built once per process, outside the measured work
   TVelEditorStrings store;
   auto cpuMs = [] {

@@ -62,7 +62,9 @@ wc_ms=$(best wc -l "$work/ansi.txt")
 load_ms=$(ours load_cpu_ms load "$work/ansi.txt")
 rss=$("$tool" load "$work/ansi.txt" | sed 's/.*maxrss_kb //')
 size_kb=$(( $(stat -c %s "$work/ansi.txt") / 1024 ))
+floor_ms=$(ours floor_cpu_ms floor "$work/ansi.txt")
 echo "ANSI 100 MB load: ${load_ms} ms, wc -l ${wc_ms} ms, ratio $(ratio "$load_ms" "$wc_ms") (target <= 3)"
+echo "  reading the file into one fresh buffer alone costs ${floor_ms} ms here (ratio to it $(ratio "$load_ms" "$floor_ms"))"
 echo "ANSI 100 MB peak memory: ${rss} KiB for ${size_kb} KiB, ratio $(ratio "$rss" "$size_kb") (target <= 2)"
 iconv_ms=$(best sh -c "iconv -f UTF-8 -t CP949 '$work/utf8.txt' > '$work/out.txt'")
 utf8_ms=$(ours load_cpu_ms load "$work/utf8.txt")

@@ -61,21 +61,51 @@ void WriteInPlace(const std::string& fileName, std::string_view data) {
 
 }  // namespace
 
-TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
+TFileReader::TFileReader(const std::string& fileName, bool* exists) : m_fileName(fileName) {
   if (exists) *exists = true;
-  Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
+  m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (m_fd < 0) {
     if (errno == ENOENT && exists) {
       *exists = false;
-      return {};
+      return;
     }
     throw EFileError(fileName, Reason(errno));
   }
   struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, Reason(errno));
-  if (S_ISDIR(st.st_mode)) throw EFileError(fileName, Reason(EISDIR));
+  if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(m_fd);
+    m_fd = -1;
+    throw EFileError(fileName, Reason(err));
+  }
+  m_sizeHint = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+}
+
+TFileReader::~TFileReader() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+size_t TFileReader::Read(char* buffer, size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(m_fd, buffer, n);
+    if (r >= 0) return static_cast<size_t>(r);
+    if (errno != EINTR) throw EFileError(m_fileName, Reason(errno));
+  }
+}
+
+void TFileReader::Rewind() {
+  if (::lseek(m_fd, 0, SEEK_SET) < 0) throw EFileError(m_fileName, Reason(errno));
+}
+
+TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
+  TFileReader reader(fileName, exists);
+  if (!reader.IsOpen()) return {};
+  return ReadAll(reader);
+}
+
+TFileBytes ReadAll(TFileReader& reader) {
   // The size is a hint: a file may grow while it is read, and pipes have none.
-  size_t capacity = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  size_t capacity = reader.SizeHint() > 0 ? reader.SizeHint() + 1 : 65536;
   TFileBytes bytes;
   bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
@@ -85,13 +115,9 @@ TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
       bytes.Data = std::move(bigger);
       capacity *= 2;
     }
-    const ssize_t r = ::read(fd.Get(), bytes.Data.get() + bytes.Size, capacity - bytes.Size);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw EFileError(fileName, Reason(errno));
-    }
+    const size_t r = reader.Read(bytes.Data.get() + bytes.Size, capacity - bytes.Size);
     if (r == 0) break;
-    bytes.Size += static_cast<size_t>(r);
+    bytes.Size += r;
   }
   return bytes;
 }

@@ -28,6 +28,30 @@ struct TFileBytes {
   std::string_view View() const { return {Data.get(), Size}; }
 };
 TFileBytes ReadFileBytes(const std::string& fileName, bool* exists = nullptr);
+class TFileReader;
+TFileBytes ReadAll(TFileReader& reader);
+
+// A file read a piece at a time into the caller's buffer; errors raise EFileError.
+class TFileReader {
+ public:
+  // A missing file sets *exists to false when exists is given (the reader is then closed),
+  // otherwise it raises like every other failure.
+  explicit TFileReader(const std::string& fileName, bool* exists = nullptr);
+  ~TFileReader();
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+  bool IsOpen() const { return m_fd >= 0; }
+  // The size the file had when opened (0 for pipes); a hint, the file may change.
+  size_t SizeHint() const { return m_sizeHint; }
+  // Reads up to n bytes; 0 at the end.
+  size_t Read(char* buffer, size_t n);
+  void Rewind();
+
+ private:
+  std::string m_fileName;
+  int m_fd = -1;
+  size_t m_sizeHint = 0;
+};
 
 // Reads the whole file; throws EFileError. Sets *exists to false (and returns "") for a missing
 // file when exists is given, otherwise a missing file throws too.

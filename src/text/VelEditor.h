@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/VelEditorStrings.h"
+#include "text/VelEditorTransformTypes.h"  // text transformations
 #include "text/VelEditorTypes.h"
 #include "text/VelFind.h"
 #include "text/VelUndo.h"
@@ -267,6 +268,52 @@ class TVelEditor {
   // The engine's error as a warning through Messages().
   void ShowRegExprError(const TVelRegExpr& engine);
   // --- end of find and replace ---
+
+  // --- text transformations (bodies in VelEditorTransform*.cpp) ---
+  // Each command refuses silently on a read-only document or a locked caret line. Every one
+  // that changes text is one undo step, including those that would otherwise leave the undo
+  // lists describing a text that no longer exists.
+  void Sort(TVelEditorSortScope scope);
+  void RemoveDuplicatedLines();
+  void RemoveEmptyLines();
+  void TrimTrailingSpace();
+  void TabToSpace();
+  void SpacesToTab();
+  void BeginningSpacesToTab();
+  void AlignLine(TAlignment alignment);
+  // An invalid number format raises EVelFormatError before anything changes.
+  void FillBlock(std::string_view fillStr, TVelFillBlockOptions options, long double startNumber,
+                 long double difference);
+  void InsertAutoNumber(std::string_view formatStr, long double startNumber, long double difference, int count);
+  void InsertColumn(int column);
+  void DeleteColumn(int column);
+  void JoinLines();
+  void WrappedLineToNewLine();
+  void ConvertSelText(TVelTextConvertType convType);
+  // lineComment is the syntax's LineComment1; the caller passes it when syntax highlighting
+  // is on, and an empty text refuses.
+  void AddLineComment(std::string_view lineComment);
+  void RemoveLineComment(std::string_view lineComment);
+  double CalcSelectedColumnBlockSum() const;
+  double CalcSelectedColumnBlockAverage() const;
+  void InsertPageBreak();
+  // (Sender, Item1, Item2, Result, Done): when the handler sets Done, Result orders the lines.
+  std::function<void(TVelEditor&, std::string_view, std::string_view, int&, bool&)> OnSortCompare;
+
+ private:
+  class LineBatch;
+  friend class LineBatch;
+  bool SortRange(TVelEditorSortScope scope, int& first, int& last) const;
+  void SelectedLinesOrAll(int& first, int& last) const;
+  std::string JoinedLines(int first, int last) const;
+  void RemoveLinesWhere(int first, int last, std::vector<char>& remove);
+  void RecordSelection();
+  void RecordSelectionAfter();
+  void ConvertLinesInRange(int mode);  // 0 tabs to blanks, 1 blanks to tabs, 2 leading only
+  bool CommentLinesRange(int& first, int& last, int& column) const;
+
+ public:
+  // --- end of text transformations ---
 
   // --- word wrap ---
   // Wraps lines first..last in place (continuation lines carry Breaked); returns the new last.

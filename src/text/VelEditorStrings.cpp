@@ -55,10 +55,10 @@ size_t EstimateLines(const char* p, size_t n) {
   return std::max(lf, cr) + 1;
 }
 
-bool IsValidUtf8WithHighByte(std::string_view data) {
+// Whether data is valid UTF-8; high is set when it holds a byte above 0x7F.
+bool CheckUtf8(std::string_view data, bool& high) {
   const auto* d = reinterpret_cast<const unsigned char*>(data.data());
   const size_t n = data.size();
-  bool high = false;
   size_t i = 0;
   while (i < n) {
     // Skip ASCII eight bytes at a time.
@@ -76,8 +76,37 @@ bool IsValidUtf8WithHighByte(std::string_view data) {
     DecodeUtf8Char(d, n, i);
     if (i - start == 1) return false;  // a byte above 0x7F alone is never valid UTF-8
   }
-  return high;
+  return true;
 }
+
+bool IsValidUtf8WithHighByte(std::string_view data) {
+  bool high = false;
+  return CheckUtf8(data, high) && high;
+}
+
+// Where a chunk of UTF-8 can be cut: the bytes after it begin a character the next chunk ends.
+size_t Utf8Boundary(const char* data, size_t n) {
+  for (size_t k = 1; k <= 3 && k <= n; ++k) {
+    const unsigned char b = static_cast<unsigned char>(data[n - k]);
+    if ((b & 0xC0) == 0x80) continue;
+    const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return len > k ? n - k : n;
+  }
+  return n;
+}
+
+// The same for UTF-16: whole units, and never a high surrogate without its partner.
+size_t Utf16Boundary(const char* data, size_t n, bool bigEndian) {
+  size_t m = n & ~size_t{1};
+  if (m >= 2) {
+    const auto* d = reinterpret_cast<const unsigned char*>(data + m - 2);
+    const unsigned unit = bigEndian ? (d[0] << 8 | d[1]) : (d[1] << 8 | d[0]);
+    if (unit >= 0xD800 && unit < 0xDC00) m -= 2;
+  }
+  return m;
+}
+
+constexpr size_t ChunkSize = size_t{1} << 20;
 
 bool StartsWith(std::string_view data, std::string_view mark) { return data.substr(0, mark.size()) == mark; }
 
@@ -360,33 +389,100 @@ void TVelEditorStrings::SetTextBuffer(std::string_view data) {
   TakeBuffer(std::move(copy), data.size());
 }
 
-void TVelEditorStrings::DecodeAndSplit(std::string_view data) {
+void TVelEditorStrings::DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint) {
   const CodePage& cp = CodePage::Ansi();
   m_lossy = false;
-  // Decoded text is never longer than its Unicode form, so one buffer of that size holds it.
-  auto out = std::make_unique_for_overwrite<char[]>(data.size() + 1);
-  size_t length = 0;
-  switch (m_encoding) {
-    case ateUnicodeLE:
-    case ateUnicodeBE: {
-      const bool le = m_encoding == ateUnicodeLE;
+  const bool utf16 = m_encoding == ateUnicodeLE || m_encoding == ateUnicodeBE;
+  const bool bigEndian = m_encoding == ateUnicodeBE;
+  // Decoded text is never longer than its Unicode form; only the written part is touched.
+  size_t capacity = sizeHint + 16, length = 0;
+  auto out = std::make_unique_for_overwrite<char[]>(capacity);
+  auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize + 8);
+  size_t carry = 0;
+  bool first = true;
+  for (;;) {
+    const size_t got = read(chunk.get() + carry, ChunkSize);
+    const size_t have = carry + got;
+    const bool end = got == 0;
+    size_t start = 0;
+    if (first) {
+      if (have < 3 && !end) {
+        carry = have;
+        continue;
+      }
+      first = false;
       // A forced encoding skips the mark only when it is there.
-      const size_t skip = StartsWith(data, le ? MarkLE : MarkBE) ? 2 : 0;
-      length = cp.FromUtf16Bytes(data.data() + skip, (data.size() - skip) / 2, !le, out.get(), &m_lossy);
-      break;
+      const std::string_view head(chunk.get(), have);
+      if (utf16) start = StartsWith(head, bigEndian ? MarkBE : MarkLE) ? 2 : 0;
+      else start = StartsWith(head, MarkUtf8) ? 3 : 0;
     }
-    case ateUTF8:
-    case ateUTF8NoBOM: {
-      const size_t skip = StartsWith(data, MarkUtf8) ? 3 : 0;
-      length = cp.FromUtf8(data.substr(skip), out.get(), &m_lossy);
-      break;
+    const char* piece = chunk.get() + start;
+    const size_t usable = end ? have : start + (utf16 ? Utf16Boundary(piece, have - start, bigEndian)
+                                                      : Utf8Boundary(piece, have - start));
+    if (length + (usable - start) + 4 > capacity) {
+      capacity = std::max(capacity * 2, length + (usable - start) + 16);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(bigger.get(), out.get(), length);
+      out = std::move(bigger);
     }
-    default:
-      std::memcpy(out.get(), data.data(), data.size());
-      length = data.size();
-      break;
+    length += utf16 ? cp.FromUtf16Bytes(piece, (usable - start) / 2, bigEndian, out.get() + length, &m_lossy)
+                    : cp.FromUtf8(std::string_view(piece, usable - start), out.get() + length, &m_lossy);
+    carry = have - usable;
+    std::memmove(chunk.get(), chunk.get() + usable, carry);
+    if (end) break;
   }
   TakeBuffer(std::move(out), length);
+}
+
+void TVelEditorStrings::DecodeAndSplit(std::string_view data) {
+  if (m_encoding == ateAnsi || m_encoding == ateUnknown) {
+    SetTextBuffer(data);
+    return;
+  }
+  size_t at = 0;
+  DecodeStream(
+      [&](char* buffer, size_t n) {
+        const size_t take = std::min(n, data.size() - at);
+        std::memcpy(buffer, data.data() + at, take);
+        at += take;
+        return take;
+      },
+      data.size());
+}
+
+TVelTextEncoding TVelEditorStrings::DetectEncoding(TFileReader& reader) {
+  // Read in chunks so that only the text, never the raw file, has to be held in memory.
+  auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize + 8);
+  size_t carry = 0;
+  bool first = true, high = false;
+  TVelTextEncoding result = ateAnsi;
+  for (;;) {
+    const size_t got = reader.Read(chunk.get() + carry, ChunkSize);
+    const size_t have = carry + got;
+    const bool end = got == 0;
+    if (first) {
+      if (have < 3 && !end) {
+        carry = have;
+        continue;
+      }
+      first = false;
+      const std::string_view head(chunk.get(), have);
+      if (StartsWith(head, MarkLE)) { result = ateUnicodeLE; break; }
+      if (StartsWith(head, MarkBE)) { result = ateUnicodeBE; break; }
+      if (StartsWith(head, MarkUtf8)) { result = ateUTF8; break; }
+      if (!g_detectUtf8WithoutMark) break;
+    }
+    const size_t usable = end ? have : Utf8Boundary(chunk.get(), have);
+    if (!CheckUtf8(std::string_view(chunk.get(), usable), high)) break;
+    if (end) {
+      if (high) result = ateUTF8NoBOM;
+      break;
+    }
+    carry = have - usable;
+    std::memmove(chunk.get(), chunk.get() + usable, carry);
+  }
+  reader.Rewind();
+  return result;
 }
 
 void TVelEditorStrings::LoadFromBuffer(std::string_view data) {
@@ -404,16 +500,17 @@ void TVelEditorStrings::LoadFromStream(std::istream& stream) {
 
 void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
   bool exists = true;
-  TFileBytes bytes = ReadFileBytes(fileName, &exists);
+  TFileReader reader(fileName, &exists);
   if (!exists) return;
   BeginUpdate();
-  if (m_encoding == ateUnknown) m_encoding = DetectEncoding(bytes.View());
+  if (m_encoding == ateUnknown) m_encoding = DetectEncoding(reader);
   if (m_encoding == ateAnsi) {
     // ANSI lines point straight into the bytes read: no second copy of a large file.
     m_lossy = false;
+    TFileBytes bytes = ReadAll(reader);
     TakeBuffer(std::move(bytes.Data), bytes.Size);
   } else {
-    DecodeAndSplit(bytes.View());
+    DecodeStream([&](char* buffer, size_t n) { return reader.Read(buffer, n); }, reader.SizeHint());
   }
   EndUpdate();
 }

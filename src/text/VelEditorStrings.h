@@ -12,6 +12,8 @@
 
 #include "text/VelLineAttribute.h"
 
+class TFileReader;
+
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
   ateAnsi,
@@ -47,6 +49,17 @@ class TVelEditorStrings {
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
+
+  // --- bulk reordering and removal (bodies in VelEditorStringsBulk.cpp) ---
+  // Sorts lines first..last by compare (negative, 0, positive); lines keep their attribute
+  // records, so bookmarks and marks travel with them. A merge sort: an inconsistent
+  // comparison cannot make it leave the range.
+  void SortLines(int first, int last, const std::function<int(std::string_view, std::string_view)>& compare);
+  // Line first + k becomes the line that stood at first + order[k] (a permutation of 0..n-1).
+  void ReorderLines(int first, const std::vector<int>& order);
+  // Removes, in one pass, every line first + k whose remove[k] is set.
+  void RemoveLines(int first, const std::vector<char>& remove);
+  // --- end of bulk reordering and removal ---
 
   // --- attributes ---
   // The record of a line, or nullptr outside the list. Valid until lines are inserted or deleted.
@@ -99,6 +112,8 @@ class TVelEditorStrings {
 
   static TVelTextEncoding DetectEncoding(std::string_view data);
   static TVelTextEncoding DetectEncoding(std::istream& stream);
+  // Reads the file in chunks to decide, then rewinds it.
+  static TVelTextEncoding DetectEncoding(TFileReader& reader);
   // Replaces the whole content by the lines of the buffer (taken over, not copied).
   void SetTextBuffer(std::string_view data);
   void LoadFromBuffer(std::string_view data);  // decodes by Encoding (detected when unknown)
@@ -151,6 +166,8 @@ class TVelEditorStrings {
   void Changed();
   void SplitBuffer(char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
+  // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
+  void DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint);
   void TakeBuffer(std::unique_ptr<char[]> data, size_t length);
 
   std::vector<Line> m_lines;

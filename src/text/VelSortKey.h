@@ -1,0 +1,28 @@
+// Collation keys for sorting many lines: a line's key compared byte-wise orders the lines as
+// CompareTextLocale does with the same flags, so a large sort converts and collates each line
+// once instead of twice per comparison.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TVelSortKeyBuilder {
+ public:
+  explicit TVelSortKeyBuilder(int compareFlags);
+  ~TVelSortKeyBuilder();
+  TVelSortKeyBuilder(const TVelSortKeyBuilder&) = delete;
+  TVelSortKeyBuilder& operator=(const TVelSortKeyBuilder&) = delete;
+
+  // Appends the key of an ANSI line to out and returns its length.
+  size_t Append(std::string_view line, std::string& out);
+  std::string Key(std::string_view line) {
+    std::string k;
+    Append(line, k);
+    return k;
+  }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
