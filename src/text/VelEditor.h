@@ -375,6 +375,7 @@ class TVelEditor {
   // editing helpers
   int ByteCountInStr(std::string_view raw, int col) const;
   void InsertAtCaretEx(std::string_view text, InsertInfo* info);
+  int CaretInsertionByte(std::string& raw, InsertInfo* info, bool clampCaret);
   void InsertTextEx(std::string_view text, bool padColumns, InsertInfo* info);
   void InsertLineModeNoWrap(std::string_view text, InsertInfo* info);
   void SetSelTextImpl(std::string_view text, bool linkFirst);
