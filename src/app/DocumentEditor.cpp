@@ -37,18 +37,7 @@ void TPlainDocumentEditor::SetBookmark(int lineIndex, int key) {
   m_lines.SetBookmarkNo(lineIndex, key < 0 ? -1 : key);
 }
 
-std::string TPlainDocumentEditor::GetBookmarkStr() const {
-  std::string result;
-  for (int i = 0; i < m_lines.Count(); ++i) {
-    int no = m_lines.GetBookmarkNo(i);
-    if (no == -2) continue;
-    result += std::to_string(i);
-    if (no >= 0) result += ':' + std::to_string(no);
-    result += ',';
-  }
-  if (!result.empty()) result.pop_back();
-  return result;
-}
+std::string TPlainDocumentEditor::GetBookmarkStr() const { return m_lines.BookmarkStr(); }
 
 void TPlainDocumentEditor::ClearBookmarks() {
   for (int i = 0; i < m_lines.Count(); ++i) m_lines.SetBookmarkNo(i, -2);

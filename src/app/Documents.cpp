@@ -112,7 +112,7 @@ std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle sty
 }
 
 bool SameDocumentName(const std::string& a, const std::string& b) {
-  if (IsFtpName(a) || IsFtpName(b)) return SameTextIgnoreCase(a, b);
+  if (IsFtpName(a) || IsFtpName(b)) return SameTextAscii(a, b);
   return a == b;
 }
 

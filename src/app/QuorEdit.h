@@ -5,27 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "text/DataFolders.h"
+
 class TVelIniFile;
 
-// The user's data folder, with a trailing "/": $QUOREDIT_HOME when set; else the executable's
-// folder when a QUOREDIT.INI lies beside it (portable use); else $XDG_CONFIG_HOME/quoredit/
-// (~/.config/quoredit/). Every file the program writes goes here.
-std::string ProgramFolder();
-// Folders of the shipped, read-only defaults, looked up after ProgramFolder():
-// <prefix>/share/quoredit/ next to the executable's bin folder, then the source tree's data/.
-std::vector<std::string> SharedDataFolders();
-// The user's copy of relativeName when it exists, else the first shipped copy, else the
-// user's (not yet existing) name, which is where a new file would be written.
-std::string FindDataFile(const std::string& relativeName);
-// Pure form of ProgramFolder() for tests: env looks up an environment variable.
-std::string ResolveProgramFolder(const std::function<std::string(const std::string&)>& env,
-                                 const std::string& executableFolder);
-std::string ExecutableFolder();  // with a trailing "/"
+// ProgramFolder, SharedDataFolders, FindDataFile and IniBaseName come from text/DataFolders.h.
 // The context-menu library: beside the executable (build folder), else <prefix>/lib/quoredit/.
 // The name beside the executable when neither exists, so the caller reports its absence.
 std::string ContextMenuLibraryPath();
-
-inline constexpr const char* IniBaseName = "QUOREDIT.INI";
 
 enum TBatchAnswer { baNone = 0, baNoToAll = 1, baYesToAll = 2 };
 

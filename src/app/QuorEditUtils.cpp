@@ -15,32 +15,6 @@
 
 bool IsFtpName(std::string_view name) { return name.substr(0, 4) == "FTP:"; }
 
-std::string ListToBarText(const std::vector<std::string>& list) {
-  std::string text;
-  for (const auto& item : list) text += item + '|';
-  if (!text.empty()) text.pop_back();
-  return text;
-}
-
-std::vector<std::string> BarTextToList(std::string_view text) {
-  std::vector<std::string> list;
-  if (text.empty()) return list;
-  size_t start = 0;
-  while (true) {
-    size_t bar = text.find('|', start);
-    list.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
-  }
-  return list;
-}
-
-void AddToHistory(std::vector<std::string>& items, const std::string& text) {
-  std::erase(items, text);
-  items.insert(items.begin(), text);
-  if (items.size() > static_cast<size_t>(MaxHistoryItems)) items.resize(MaxHistoryItems);
-}
-
 namespace {
 
 std::string Trimmed(std::string_view s) {
@@ -242,44 +216,3 @@ std::string UpperCaseAscii(std::string_view text) {
   return r;
 }
 
-bool SameTextIgnoreCase(std::string_view a, std::string_view b) { return UpperCaseAscii(a) == UpperCaseAscii(b); }
-
-std::string ExpandFileName(std::string_view name, std::string_view base) {
-  std::string full;
-  if (!name.empty() && name.front() == '/') {
-    full = name;
-  } else {
-    std::string from(base);
-    if (from.empty()) {
-      char buf[4096];
-      if (getcwd(buf, sizeof buf)) from = buf;
-    }
-    full = from + "/" + std::string(name);
-  }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= full.size()) {
-    size_t slash = full.find('/', start);
-    if (slash == std::string::npos) slash = full.size();
-    std::string part = full.substr(start, slash - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = slash + 1;
-  }
-  std::string result;
-  for (const auto& p : parts) result += "/" + p;
-  return result.empty() ? "/" : result;
-}
-
-bool ExistingFile(const std::string& name) {
-  struct stat st {};
-  return stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool DirectoryExists(const std::string& name) {
-  struct stat st {};
-  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}

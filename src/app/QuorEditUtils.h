@@ -7,16 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "text/FileIO.h"
+#include "text/VelStrUtils.h"
+
 // True for documents that live on an FTP server: their names start with "FTP:".
 bool IsFtpName(std::string_view name);
 
-// Histories are stored as one "|"-joined text.
-std::string ListToBarText(const std::vector<std::string>& list);
-std::vector<std::string> BarTextToList(std::string_view text);
-
-// Puts text first in a drop-down history, removing an earlier copy; at most 15 entries stay.
-constexpr int MaxHistoryItems = 15;
-void AddToHistory(std::vector<std::string>& items, const std::string& text);
+// ListToBarText, BarTextToList and AddToHistory come from text/VelStrUtils.h.
 
 // File-dialog filter texts: "Description|Patterns|Description|Patterns...".
 // FilterExtension: first mask of entry index (1-based) without its "*." part; defaultExt when
@@ -69,9 +66,4 @@ std::string ExtractFileDir(std::string_view path);   // without trailing "/"
 std::string ExtractFileExt(std::string_view path);   // with its dot, or empty
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string UpperCaseAscii(std::string_view text);
-bool SameTextIgnoreCase(std::string_view a, std::string_view b);
-// Absolute, normalised ("." and ".." folded, no trailing "/") form of a local name;
-// a relative name is taken against base (or the current folder when base is empty).
-std::string ExpandFileName(std::string_view name, std::string_view base = {});
-bool ExistingFile(const std::string& name);  // an existing file, not a folder
-bool DirectoryExists(const std::string& name);
+// ExpandFileName, ExistingFile and DirectoryExists come from text/FileIO.h.

@@ -11,18 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "text/VelStrUtils.h"
 
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return false;
-  }
-  return true;
-}
+namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -201,7 +192,7 @@ std::string TVelIniFile::Compose() const {
 
 const TVelIniFile::Section* TVelIniFile::FindSection(const std::string& name) const {
   for (const Section& s : m_sections)
-    if (s.hasHeader && SameText(s.name, name)) return &s;
+    if (s.hasHeader && SameTextAscii(s.name, name)) return &s;
   return nullptr;
 }
 
@@ -210,7 +201,7 @@ const TVelIniFile::Line* TVelIniFile::FindEntry(const std::string& section, cons
   const Section* s = FindSection(section);
   if (!s) return nullptr;
   for (const Line& l : s->lines)
-    if (l.isEntry && SameText(l.key, key)) return &l;
+    if (l.isEntry && SameTextAscii(l.key, key)) return &l;
   return nullptr;
 }
 
@@ -237,7 +228,7 @@ int TVelIniFile::ReadInteger(const std::string& section, const std::string& key,
 bool TVelIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
   const Line* l = FindEntry(section, key);
   if (!l) return defaultValue;
-  return !SameText(Trim(l->value), "False");
+  return !SameTextAscii(Trim(l->value), "False");
 }
 
 double TVelIniFile::ReadFloat(const std::string& section, const std::string& key, double defaultValue) const {
@@ -267,7 +258,7 @@ std::vector<std::pair<std::string, std::string>> TVelIniFile::ReadSectionValues(
   for (const Line& l : s->lines) {
     if (!l.isEntry) continue;
     bool seen = false;
-    for (const auto& kv : result) seen = seen || SameText(kv.first, l.key);
+    for (const auto& kv : result) seen = seen || SameTextAscii(kv.first, l.key);
     if (!seen) result.emplace_back(l.key, l.value);
   }
   return result;
@@ -285,7 +276,7 @@ std::vector<std::string> TVelIniFile::ReadSections() const {
   for (const Section& s : m_sections) {
     if (!s.hasHeader) continue;
     bool seen = false;
-    for (const auto& n : names) seen = seen || SameText(n, s.name);
+    for (const auto& n : names) seen = seen || SameTextAscii(n, s.name);
     if (!seen) names.push_back(s.name);
   }
   return names;
@@ -294,25 +285,25 @@ std::vector<std::string> TVelIniFile::ReadSections() const {
 void TVelIniFile::Apply(const Op& op) const {
   switch (op.kind) {
     case OpKind::EraseSection:
-      std::erase_if(m_sections, [&](const Section& s) { return s.hasHeader && SameText(s.name, op.section); });
+      std::erase_if(m_sections, [&](const Section& s) { return s.hasHeader && SameTextAscii(s.name, op.section); });
       return;
     case OpKind::DeleteKey:
       for (Section& s : m_sections)
-        if (s.hasHeader && SameText(s.name, op.section))
-          std::erase_if(s.lines, [&](const Line& l) { return l.isEntry && SameText(l.key, op.key); });
+        if (s.hasHeader && SameTextAscii(s.name, op.section))
+          std::erase_if(s.lines, [&](const Line& l) { return l.isEntry && SameTextAscii(l.key, op.key); });
       return;
     case OpKind::Write:
       break;
   }
   Section* target = nullptr;
   for (Section& s : m_sections)
-    if (s.hasHeader && SameText(s.name, op.section)) {
+    if (s.hasHeader && SameTextAscii(s.name, op.section)) {
       target = &s;
       break;
     }
   if (target) {
     for (Line& l : target->lines)
-      if (l.isEntry && SameText(l.key, op.key)) {
+      if (l.isEntry && SameTextAscii(l.key, op.key)) {
         l.value = op.value;
         return;
       }

@@ -16,13 +16,6 @@
 
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -63,7 +56,7 @@ int LegacyCodePage(std::string_view extension) {
       {"ZHI", 936}, {"RUS", 1251}, {"PLK", 1250},
   };
   for (const Entry& e : table)
-    if (SameText(extension, e.ext)) return e.page;
+    if (SameTextAscii(extension, e.ext)) return e.page;
   return 1252;
 }
 
@@ -146,7 +139,7 @@ TVelLanguageFileText TVelLanguageFileText::Parse(std::string_view text) {
       const std::string name(Trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       current = nullptr;
       for (auto& section : file.Sections)
-        if (SameText(section.first, name)) current = &section.second;
+        if (SameTextAscii(section.first, name)) current = &section.second;
       if (!current) {
         file.Sections.emplace_back(name, std::vector<TVelLanguageLine>{});
         current = &file.Sections.back().second;
@@ -171,7 +164,7 @@ TVelLanguageFileText TVelLanguageFileText::Parse(std::string_view text) {
 
 const std::vector<TVelLanguageLine>* TVelLanguageFileText::Section(std::string_view name) const {
   for (const auto& section : Sections)
-    if (SameText(section.first, name)) return &section.second;
+    if (SameTextAscii(section.first, name)) return &section.second;
   return nullptr;
 }
 
@@ -257,11 +250,11 @@ void TVelMultiLanguage::ReadFile(const std::string& path, TVelLanguageFileKind k
   m_messages.clear();
   if (const auto* messages = [this]() -> const std::vector<TVelLanguageLine>* {
         for (const auto& s : m_sections)
-          if (SameText(s.first, "MESSAGES")) return &s.second;
+          if (SameTextAscii(s.first, "MESSAGES")) return &s.second;
         return nullptr;
       }()) {
     for (const auto& [key, value] : *messages) {
-      if (key.size() < 4 || !SameText(key.substr(0, 3), "Msg")) continue;
+      if (key.size() < 4 || !SameTextAscii(key.substr(0, 3), "Msg")) continue;
       const std::string digits = key.substr(3);
       if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
       if (digits.size() > 9) continue;
@@ -279,13 +272,13 @@ std::string TVelMultiLanguage::GetMessage(int number) const {
 
 std::vector<TVelLanguageLine> TVelMultiLanguage::ReadSection(std::string_view name) const {
   for (const auto& section : m_sections)
-    if (SameText(section.first, name)) return section.second;
+    if (SameTextAscii(section.first, name)) return section.second;
   return {};
 }
 
 bool TVelMultiLanguage::HasSection(std::string_view name) const {
   return std::any_of(m_sections.begin(), m_sections.end(),
-                     [&](const auto& section) { return SameText(section.first, name); });
+                     [&](const auto& section) { return SameTextAscii(section.first, name); });
 }
 
 void TVelMultiLanguage::ConfigureEditorLanguages() {

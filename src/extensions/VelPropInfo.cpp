@@ -14,11 +14,6 @@ bool LessTextAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
-}
-
 int TVelPropInfo::EnumValue(std::string_view name) const {
   for (size_t i = 0; i < EnumNames.size(); ++i)
     if (SameTextAscii(EnumNames[i], name)) return static_cast<int>(i);

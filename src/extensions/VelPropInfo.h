@@ -22,6 +22,8 @@
 #include <variant>
 #include <vector>
 
+#include "text/VelStrUtils.h"
+
 #include "text/VelTypes.h"
 
 // A menu shortcut: virtual-key code + $2000 Shift + $4000 Ctrl + $8000 Alt; 0 is none.
@@ -90,8 +92,6 @@ class TVelClassInfo {
   std::vector<TVelPropInfo> m_properties;
   std::vector<size_t> m_sorted;  // indexes into m_properties, by name
 };
-
-bool SameTextAscii(std::string_view a, std::string_view b);
 
 // Copies every property of source that target has under the same name and kind (the
 // usual Assign between two items of one class).

@@ -1,5 +1,7 @@
 #include "extensions/VelPropertyText.h"
 
+#include "extensions/VelKeys.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -32,74 +34,6 @@ TVelSystemColorResolver& Resolver() {
   return resolver;
 }
 
-// Key names of the menu notation, by virtual-key code.
-struct KeyName {
-  uint16_t key;
-  const char* name;
-};
-constexpr KeyName NamedKeys[] = {
-    {0x08, "BkSp"}, {0x09, "Tab"},  {0x1B, "Esc"},  {0x0D, "Enter"}, {0x20, "Space"}, {0x21, "PgUp"},
-    {0x22, "PgDn"}, {0x23, "End"},  {0x24, "Home"}, {0x25, "Left"},  {0x26, "Up"},    {0x27, "Right"},
-    {0x28, "Down"}, {0x2D, "Ins"},  {0x2E, "Del"},
-};
-constexpr TShortCut scShift = 0x2000;
-constexpr TShortCut scCtrl = 0x4000;
-constexpr TShortCut scAlt = 0x8000;
-
-std::string DefaultShortCutToText(TShortCut shortCut) {
-  const uint16_t key = shortCut & 0xFF;
-  std::string name;
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
-    name = static_cast<char>(key);
-  } else if (key >= 0x70 && key <= 0x7B) {
-    name = 'F';
-    name += std::to_string(key - 0x70 + 1);
-  } else {
-    for (const KeyName& k : NamedKeys)
-      if (k.key == key) name = k.name;
-  }
-  if (name.empty()) return {};
-  std::string text;
-  if (shortCut & scShift) text += "Shift+";
-  if (shortCut & scCtrl) text += "Ctrl+";
-  if (shortCut & scAlt) text += "Alt+";
-  return text + name;
-}
-
-bool StartsWithText(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
-}
-
-TShortCut DefaultTextToShortCut(std::string_view text) {
-  TShortCut modifiers = 0;
-  for (bool more = true; more;) {
-    more = false;
-    for (auto [prefix, bit] : {std::pair{"Shift+", scShift}, std::pair{"Ctrl+", scCtrl}, std::pair{"Alt+", scAlt}}) {
-      if (StartsWithText(text, prefix) && text.size() > std::string_view(prefix).size()) {
-        modifiers |= bit;
-        text.remove_prefix(std::string_view(prefix).size());
-        more = true;
-      }
-    }
-  }
-  uint16_t key = 0;
-  if (text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0]))) {
-    key = static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(text[0])));
-  } else if (text.size() >= 2 && (text[0] == 'F' || text[0] == 'f')) {
-    int64_t n = 0;
-    if (TextToInteger(text.substr(1), n) && n >= 1 && n <= 12) key = static_cast<uint16_t>(0x70 + n - 1);
-  }
-  if (key == 0)
-    for (const KeyName& k : NamedKeys)
-      if (SameTextAscii(text, k.name)) key = k.key;
-  return key == 0 ? 0 : static_cast<TShortCut>(key | modifiers);
-}
-
-TVelShortCutTextConverter& Converter() {
-  static TVelShortCutTextConverter converter{DefaultShortCutToText, DefaultTextToShortCut};
-  return converter;
-}
-
 int HexDigit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -114,14 +48,6 @@ void SetSystemColorResolver(TVelSystemColorResolver resolver) {
 }
 
 TColor ColorToRGB(TColor color) { return (color & clSystemColor) ? Resolver()(color) : color; }
-
-void SetShortCutTextConverter(TVelShortCutTextConverter converter) {
-  Converter().ToText = converter.ToText ? std::move(converter.ToText) : DefaultShortCutToText;
-  Converter().FromText = converter.FromText ? std::move(converter.FromText) : DefaultTextToShortCut;
-}
-
-std::string ShortCutToText(TShortCut shortCut) { return shortCut == 0 ? std::string() : Converter().ToText(shortCut); }
-TShortCut TextToShortCut(std::string_view text) { return text.empty() ? 0 : Converter().FromText(text); }
 
 std::string_view TrimText(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
@@ -244,7 +170,7 @@ std::string GetPropertyText(const TVelPersistent& object, const TVelPropInfo& pr
     case pkColor:
       return ColorToText(static_cast<TColor>(integer ? *integer : 0));
     case pkShortCut:
-      return ShortCutToText(static_cast<TShortCut>(integer ? *integer : 0));
+      return ShortCutToMenuText(static_cast<TShortCut>(integer ? *integer : 0));
     case pkEnumeration: {
       const int64_t ordinal = integer ? *integer : 0;
       return ordinal >= 0 && static_cast<size_t>(ordinal) < property.EnumNames.size()
@@ -288,7 +214,7 @@ std::string SetPropertyText(TVelPersistent& object, const TVelPropInfo& property
                                       (color == clBtnFace ? "the button-face colour used" : "invalid digits read as 0");
     }
     case pkShortCut: {
-      const TShortCut shortCut = TextToShortCut(TrimText(value));
+      const TShortCut shortCut = MenuTextToShortCut(TrimText(value));
       property.Set(object, int64_t{shortCut});
       return shortCut != 0 || TrimText(value).empty() ? std::string() : quoted + " is not a shortcut; none used";
     }

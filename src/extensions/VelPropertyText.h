@@ -17,15 +17,7 @@ using TVelSystemColorResolver = std::function<TColor(TColor)>;
 void SetSystemColorResolver(TVelSystemColorResolver resolver);
 TColor ColorToRGB(TColor color);
 
-// Shortcut text belongs to the key map; it installs its converters here. The defaults
-// understand the menu notation ("Shift+", "Ctrl+", "Alt+", then a key name).
-struct TVelShortCutTextConverter {
-  std::function<std::string(TShortCut)> ToText;
-  std::function<TShortCut(std::string_view)> FromText;
-};
-void SetShortCutTextConverter(TVelShortCutTextConverter converter);
-std::string ShortCutToText(TShortCut shortCut);
-TShortCut TextToShortCut(std::string_view text);  // 0 when empty or unknown
+// Shortcuts are stored in the key map's menu notation: ShortCutToMenuText, MenuTextToShortCut.
 
 // Bytes of 32 and below are blanks here, as in the settings files.
 std::string_view TrimText(std::string_view text);

@@ -7,16 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// The shell's history helpers, kept here until the dialogs can use the shell's own.
-struct TSearchHistory {
-  static constexpr size_t MaxItems = 15;
-  // Puts text at the top of the list (moving it there when it is already listed, compared
-  // exactly) and keeps at most MaxItems entries. An empty text changes nothing.
-  static void Add(std::vector<std::string>& history, const std::string& text);
-  // Entries joined by "|", and back.
-  static std::string ToBarText(const std::vector<std::string>& list);
-  static std::vector<std::string> FromBarText(std::string_view text);
-};
+#include "text/VelStrUtils.h"
+
+// The histories themselves: AddToHistory, ListToBarText and BarTextToList of the text core.
 
 class ISearchSettings {
  public:

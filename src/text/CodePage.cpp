@@ -345,44 +345,37 @@ void BuildCaseTables(const CodePage& cp, CodePage::Tables& t) {
 }
 }  // namespace
 
-void CodePage::UpperCaseInPlace(std::string& text) const {
-  if (m_doubleByte) std::call_once(m_tables->caseOnce, BuildCaseTables, std::cref(*this), std::ref(*m_tables));
+namespace {
+// One pass of case mapping: single bytes through their table, double-byte characters through
+// the pair table (0: no other case); a lead byte at the end stays as it is.
+void MapCaseInPlace(std::string& text, const bool* lead, const uint8_t* single, const uint16_t* pairs) {
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(text[i]);
-    if (m_doubleByte && m_lead[b]) {
+    if (pairs && lead[b]) {
       if (i + 1 < n) {
         const uint16_t code = static_cast<uint16_t>(b * 256 + static_cast<uint8_t>(text[i + 1]));
-        if (const uint16_t m = m_tables->upper2[code]) {
+        if (const uint16_t m = pairs[code]) {
           text[i] = static_cast<char>(m >> 8);
           text[i + 1] = static_cast<char>(m & 0xFF);
         }
       }
       ++i;
     } else {
-      text[i] = static_cast<char>(m_upper1[b]);
+      text[i] = static_cast<char>(single[b]);
     }
   }
+}
+}  // namespace
+
+void CodePage::UpperCaseInPlace(std::string& text) const {
+  if (m_doubleByte) std::call_once(m_tables->caseOnce, BuildCaseTables, std::cref(*this), std::ref(*m_tables));
+  MapCaseInPlace(text, m_lead, m_upper1, m_doubleByte ? m_tables->upper2.data() : nullptr);
 }
 
 void CodePage::LowerCaseInPlace(std::string& text) const {
   if (m_doubleByte) std::call_once(m_tables->caseOnce, BuildCaseTables, std::cref(*this), std::ref(*m_tables));
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t b = static_cast<uint8_t>(text[i]);
-    if (m_doubleByte && m_lead[b]) {
-      if (i + 1 < n) {
-        const uint16_t code = static_cast<uint16_t>(b * 256 + static_cast<uint8_t>(text[i + 1]));
-        if (const uint16_t m = m_tables->lower2[code]) {
-          text[i] = static_cast<char>(m >> 8);
-          text[i + 1] = static_cast<char>(m & 0xFF);
-        }
-      }
-      ++i;
-    } else {
-      text[i] = static_cast<char>(m_lower1[b]);
-    }
-  }
+  MapCaseInPlace(text, m_lead, m_lower1, m_doubleByte ? m_tables->lower2.data() : nullptr);
 }
 
 std::string CodePage::UpperCase(std::string_view text) const {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,46 @@ std::string ReadWholeFile(const std::string& fileName, bool* exists) {
 bool FileExists(const std::string& fileName) {
   struct stat st {};
   return ::stat(fileName.c_str(), &st) == 0;
+}
+
+std::string ExpandFileName(std::string_view name, std::string_view base) {
+  std::string full;
+  if (!name.empty() && name.front() == '/') {
+    full = name;
+  } else {
+    std::string from(base);
+    if (from.empty()) {
+      char buf[4096];
+      if (getcwd(buf, sizeof buf)) from = buf;
+    }
+    full = from + "/" + std::string(name);
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= full.size()) {
+    size_t slash = full.find('/', start);
+    if (slash == std::string::npos) slash = full.size();
+    std::string part = full.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string result;
+  for (const auto& p : parts) result += "/" + p;
+  return result.empty() ? "/" : result;
+}
+
+bool ExistingFile(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 namespace {

@@ -70,3 +70,8 @@ using TByteSink = std::function<void(std::string_view)>;
 void WriteFileSafely(const std::string& fileName, const std::function<void(const TByteSink&)>& produce);
 
 bool FileExists(const std::string& fileName);
+bool ExistingFile(const std::string& name);  // an existing file, not a folder
+bool DirectoryExists(const std::string& name);
+// Absolute, normalised ("." and ".." folded, no trailing "/") form of a local name;
+// a relative name is taken against base (or the current folder when base is empty).
+std::string ExpandFileName(std::string_view name, std::string_view base = {});

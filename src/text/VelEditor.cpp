@@ -359,18 +359,7 @@ void TVelEditor::ClearBookmark() {
   if (m_view && m_updateCount == 0) m_view->InvalidateLines(m_topLine, -1);
 }
 
-std::string TVelEditor::GetBookmarkStr() const {
-  std::string result;
-  for (int i = 0; i < LineCount(); ++i) {
-    int no = m_lines->GetBookmarkNo(i);
-    if (no == -2) continue;
-    result += std::to_string(i);
-    if (no >= 0) result += ':' + std::to_string(no);
-    result += ',';
-  }
-  if (!result.empty()) result.pop_back();
-  return result;
-}
+std::string TVelEditor::GetBookmarkStr() const { return m_lines->BookmarkStr(); }
 
 void TVelEditor::LockLine(int lineIndex, bool lock) {
   if (lineIndex < 0 || lineIndex >= LineCount()) return;

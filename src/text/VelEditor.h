@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text/VelEditorStrings.h"
@@ -230,8 +231,9 @@ class TVelEditor {
   void AppendToClipboard();
   void InsertFile(const std::string& fileName, TVelInsertPos insertPos);
   // Drag and drop inside the editor: moves (or, with copy, copies) the selection to target;
-  // the dropped text ends selected and the whole drop is one undo step.
-  void DropSelection(TVelPoint target, bool copy);
+  // the dropped text ends selected and the whole drop is one undo step. False when nothing
+  // was dropped (read-only, locked target, or a target inside the selection, which is removed).
+  bool DropSelection(TVelPoint target, bool copy);
   // True when text may change: not read-only and the caret line not locked.
   bool CanEdit() const;
 
@@ -373,6 +375,7 @@ class TVelEditor {
   // editing helpers
   int ByteCountInStr(std::string_view raw, int col) const;
   void InsertAtCaretEx(std::string_view text, InsertInfo* info);
+  int CaretInsertionByte(std::string& raw, InsertInfo* info, bool clampCaret);
   void InsertTextEx(std::string_view text, bool padColumns, InsertInfo* info);
   void InsertLineModeNoWrap(std::string_view text, InsertInfo* info);
   void SetSelTextImpl(std::string_view text, bool linkFirst);
@@ -407,6 +410,9 @@ class TVelEditor {
   int RewrapParagraphAt(int index);
   void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
+  // ReplaceAll's changes (line index, new text), recorded as one undo step.
+  void ReplaceLinesEachRecorded(const std::vector<std::pair<int, std::string>>& changes);
+  void ReplaceParagraphsRecorded(const std::vector<std::pair<int, std::string>>& changes);
 
   std::unique_ptr<TVelEditorStrings> m_lines;
   TVelUndoItems m_undoList;

@@ -113,10 +113,10 @@ void TVelEditor::InsertFile(const std::string& fileName, TVelInsertPos insertPos
   ClearFixup();
 }
 
-void TVelEditor::DropSelection(TVelPoint target, bool copy) {
-  if (m_options.Contains(aeoReadOnly) || !SelectAvail()) return;
+bool TVelEditor::DropSelection(TVelPoint target, bool copy) {
+  if (m_options.Contains(aeoReadOnly) || !SelectAvail()) return false;
   target = ClampPoint(target);
-  if (m_lines->GetLock(target.Line)) return;
+  if (m_lines->GetLock(target.Line)) return false;
   if (!m_options.Contains(aeoScrollPastEOL) && m_blockMode == abmLine)
     target.Col = std::min(target.Col, ExpandedLineLength(target.Line));
   TVelPoint from = BlockBegin(), to = BlockEnd();
@@ -125,7 +125,7 @@ void TVelEditor::DropSelection(TVelPoint target, bool copy) {
                     : !(target < from) && target < to;
   if (inside) {
     SelectNone();
-    return;
+    return false;
   }
   WrapStep wrap(*this, target.Line);
   UpdateGuard guard(*this);
@@ -161,6 +161,7 @@ void TVelEditor::DropSelection(TVelPoint target, bool copy) {
   SetSelEnd(end);
   if (m_undoList.Count() > firstRecord) m_undoList.Last()->CaretAfter = m_caret;
   ClearFixup();
+  return true;
 }
 
 int64_t TVelEditor::TextOffset(TVelPoint pos) const {

@@ -51,14 +51,12 @@ void TVelEditor::DelimiterRepaint(std::string_view text) {
     }
 }
 
-void TVelEditor::InsertAtCaret(std::string_view text) { InsertAtCaretEx(text, nullptr); }
-
-void TVelEditor::InsertAtCaretEx(std::string_view text, InsertInfo* info) {
-  if (text.empty()) return;
-  if (SelectAvail()) SetSelTextImpl("", false);
-  int line = m_caret.Line;
-  std::string raw(m_lines->Strings(line));
-  int length = ExpandedLineLength(line);
+// Where text typed at the caret goes in raw, the caret line's text: a caret beyond the line end
+// pads the line with blanks (scroll-past-end) or is drawn back to the end (clampCaret moves
+// the caret there too). Returns the byte count before the insertion point.
+int TVelEditor::CaretInsertionByte(std::string& raw, InsertInfo* info, bool clampCaret) {
+  const int line = m_caret.Line;
+  const int length = ExpandedLineLength(line);
   int col = m_caret.Col;
   int pad = 0;
   if (col > length) {
@@ -68,14 +66,26 @@ void TVelEditor::InsertAtCaretEx(std::string_view text, InsertInfo* info) {
       raw.append(static_cast<size_t>(pad), ' ');
     } else {
       col = length;
-      PutCaretX(col);
+      if (clampCaret) PutCaretX(col);
     }
   }
-  int n = pad > 0 ? static_cast<int>(raw.size()) : std::min<int>(ByteCountInStr(raw, col), static_cast<int>(raw.size()));
+  const int n = pad > 0 ? static_cast<int>(raw.size())
+                        : std::min<int>(ByteCountInStr(raw, col), static_cast<int>(raw.size()));
   if (info) {
     info->start = {pad > 0 ? length : GetExpandedPosInStr(raw, n), line};
     info->padCols = pad;
   }
+  return n;
+}
+
+void TVelEditor::InsertAtCaret(std::string_view text) { InsertAtCaretEx(text, nullptr); }
+
+void TVelEditor::InsertAtCaretEx(std::string_view text, InsertInfo* info) {
+  if (text.empty()) return;
+  if (SelectAvail()) SetSelTextImpl("", false);
+  int line = m_caret.Line;
+  std::string raw(m_lines->Strings(line));
+  int n = CaretInsertionByte(raw, info, true);
   raw.insert(static_cast<size_t>(n), text);
   PutCaretX(GetExpandedPosInStr(raw, n + static_cast<int>(text.size())));
   SetLine(line, raw);
@@ -126,23 +136,7 @@ void TVelEditor::InsertLineModeNoWrap(std::string_view text, InsertInfo* info) {
   if (endsWithBreak) pieces.emplace_back();
   int line = m_caret.Line;
   std::string raw(m_lines->Strings(line));
-  int length = ExpandedLineLength(line);
-  int col = m_caret.Col;
-  int pad = 0;
-  if (col > length) {
-    // Replayed text goes back where it was: recorded padding is part of the text itself.
-    if (m_options.Contains(aeoScrollPastEOL) && !m_replaying) {
-      pad = col - length;
-      raw.append(static_cast<size_t>(pad), ' ');
-    } else {
-      col = length;
-    }
-  }
-  int n = pad > 0 ? static_cast<int>(raw.size()) : std::min<int>(ByteCountInStr(raw, col), static_cast<int>(raw.size()));
-  if (info) {
-    info->start = {pad > 0 ? length : GetExpandedPosInStr(raw, n), line};
-    info->padCols = pad;
-  }
+  int n = CaretInsertionByte(raw, info, false);
   std::string tail = raw.substr(static_cast<size_t>(n));
   raw.resize(static_cast<size_t>(n));
   raw += pieces.front();

@@ -2,6 +2,8 @@
 // with the caret, the selection, the scopes and one undo step per replace.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "text/CodePage.h"
 #include "text/HangulCode.h"
@@ -66,7 +68,7 @@ void TVelEditor::ShowRegExprError(const TVelRegExpr& engine) {
   std::string caption, text;
   if (!RegExprErrorMessage(engine, caption, text)) return;
   if (m_messages)
-    m_messages->ShowError(text);
+    m_messages->ShowWarning(caption, text);
   else
     ::ShowRegExprError(engine);
 }
@@ -89,6 +91,7 @@ bool TVelEditor::Find(std::string_view findText, TVelFindOptions& options) {
     ShowRegExprError(engine);
     return false;
   }
+  const CodePage& cp = CodePage::Ansi();
   const int caretLine = CaretY();
   const int b = GetActualPos(caretLine, CaretX() + 1);
   auto select = [&](int line, int pos, int length) {
@@ -106,7 +109,9 @@ bool TVelEditor::Find(std::string_view findText, TVelFindOptions& options) {
       const std::string_view text = LineView(n);
       const int start = n == caretLine ? b - 1 : static_cast<int>(text.size());
       int length = 0;
-      const int pos = searcher.Search(text, start, length);
+      int pos = searcher.Search(text, start, length);
+      // An empty match at the caret is where the last search stopped: look further left.
+      if (n == caretLine && pos == b && length == 0) pos = start > 0 ? searcher.Search(text, start - 1, length) : 0;
       if (pos < 0) {
         ShowRegExprError(engine);
         return false;
@@ -118,8 +123,14 @@ bool TVelEditor::Find(std::string_view findText, TVelFindOptions& options) {
     }
   } else {
     for (int i = caretLine; i < LineCount(); ++i) {
+      const std::string_view text = LineView(i);
       int length = 0;
-      const int pos = searcher.Search(LineView(i), i == caretLine ? b : 1, length);
+      int pos = searcher.Search(text, i == caretLine ? b : 1, length);
+      // An empty match at the caret is where the last search stopped: move on a character.
+      if (i == caretLine && pos == b && length == 0) {
+        const int size = static_cast<int>(text.size());
+        pos = b <= size ? searcher.Search(text, b + cp.CharLength(text, static_cast<size_t>(b) - 1), length) : 0;
+      }
       if (pos < 0) {
         ShowRegExprError(engine);
         return false;
@@ -159,10 +170,11 @@ int TVelEditor::ReplaceAll(std::string_view findText, std::string_view replaceTe
   int last = inBlock ? blockEnd.Line : LineCount() - 1;
   last = std::min(last, LineCount() - 1);
 
+  // Every line is searched before any is changed: under word wrap the re-wrapping moves text
+  // between lines, and it must not meet lines still to be searched.
+  std::vector<std::pair<int, std::string>> changes;
   int count = 0;
-  bool recorded = false;
   std::string newText;
-  BeginUpdate();
   for (int i = first; i <= last; ++i) {
     // Locked lines stay as they are, like every other edit refuses them.
     if (Lines().GetLock(i)) continue;
@@ -176,34 +188,60 @@ int TVelEditor::ReplaceAll(std::string_view findText, std::string_view replaceTe
     } else if (scope != aersEntire && i == first) {
       start = GetActualPos(i, caret.Col + 1);
     }
-    const std::string_view line = LineView(i);
-    const int n = ReplaceInLine(searcher, line, start, limit, replacement, wholeWord, newText);
+    const int n = ReplaceInLine(searcher, LineView(i), start, limit, replacement, wholeWord, newText);
     if (n < 0) {
       // One report for the whole call; what was replaced so far stays one undo step.
       ShowRegExprError(engine);
       break;
     }
     if (n == 0) continue;
-    std::string oldText(line);
-    if (!recorded && SelectAvail())
-      AddUndo(aukSelect, caret, caret, SelAnchor(), SelMovingEnd(), "", false, false, mode);
-    const TVelPoint lineStart{0, i};
-    const TVelPoint oldEnd{GetExpandedPosInStr(oldText, static_cast<int>(oldText.size())), i};
-    const TVelPoint newEnd{GetExpandedPosInStr(newText, static_cast<int>(newText.size())), i};
-    AddUndo(aukDelete, caret, caret, lineStart, oldEnd, std::move(oldText), recorded || SelectAvail());
-    AddUndo(aukInsert, caret, caret, lineStart, newEnd, newText, true);
-    recorded = true;
-    if (WordWrap()) {
-      // Re-wrapping here would move text between the lines still to be searched and break
-      // the one-line records; the line keeps its place until the next edit wraps it.
-      Lines().SetStrings(i, newText);
-      Lines().SetModified(i, true);
-      InvalidateLine(i);
-    } else {
-      SetLine(i, newText);
-    }
+    changes.emplace_back(i, newText);
     count += n;
   }
+  if (changes.empty()) return count;
+  BeginUpdate();
+  if (WordWrap())
+    ReplaceParagraphsRecorded(changes);
+  else
+    ReplaceLinesEachRecorded(changes);
   EndUpdate();
   return count;
+}
+
+void TVelEditor::ReplaceLinesEachRecorded(const std::vector<std::pair<int, std::string>>& changes) {
+  const TVelPoint caret = CaretXY();
+  // The selection comes back with the undo; the first record opens the step.
+  const bool selected = SelectAvail();
+  if (selected) AddUndo(aukSelect, caret, caret, SelAnchor(), SelMovingEnd(), "", false, false, BlockMode());
+  bool linked = selected;
+  for (const auto& [line, newText] : changes) {
+    std::string oldText(LineView(line));
+    const TVelPoint lineStart{0, line};
+    const TVelPoint oldEnd{GetExpandedPosInStr(oldText, static_cast<int>(oldText.size())), line};
+    const TVelPoint newEnd{GetExpandedPosInStr(newText, static_cast<int>(newText.size())), line};
+    AddUndo(aukDelete, caret, caret, lineStart, oldEnd, std::move(oldText), linked);
+    AddUndo(aukInsert, caret, caret, lineStart, newEnd, newText, true);
+    linked = true;
+    SetLine(line, newText);
+  }
+}
+
+// Under word wrap a replacement moves soft breaks, so the step is recorded as the edits under
+// word wrap are: the whole paragraphs from the first changed line to the last, replaced.
+void TVelEditor::ReplaceParagraphsRecorded(const std::vector<std::pair<int, std::string>>& changes) {
+  int first = changes.front().first;
+  while (first > 0 && m_lines->GetBreaked(first)) --first;
+  int last = changes.back().first;
+  while (last + 1 < LineCount() && m_lines->GetBreaked(last + 1)) ++last;
+  const TVelPoint caret = m_caret, anchor = m_selAnchor, moving = m_selEnd;
+  const TVelPoint oldEnd{ExpandedLineLength(last), last};
+  std::string oldText = LineModeText({0, first}, oldEnd);
+  const int tailCount = LineCount() - 1 - last;
+  for (const auto& [line, newText] : changes) SetLineRaw(line, newText);
+  WrapLines(first, UnwrapLines(first, last));
+  last = LineCount() - 1 - tailCount;
+  const TVelPoint newEnd{ExpandedLineLength(last), last};
+  AddUndo(aukSelect, caret, caret, anchor, moving, "", false, false, m_blockMode);
+  AddUndo(aukDelete, caret, caret, {0, first}, oldEnd, std::move(oldText), true);
+  AddUndo(aukInsert, caret, m_caret, {0, first}, newEnd, LineModeText({0, first}, newEnd), true);
 }

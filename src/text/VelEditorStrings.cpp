@@ -256,6 +256,19 @@ int TVelEditorStrings::GetBookmarkNo(int index) const {
   return a ? a->BookmarkNo : -2;
 }
 
+std::string TVelEditorStrings::BookmarkStr() const {
+  std::string result;
+  for (int i = 0; i < Count(); ++i) {
+    const int no = GetBookmarkNo(i);
+    if (no == -2) continue;
+    result += std::to_string(i);
+    if (no >= 0) result += ':' + std::to_string(no);
+    result += ',';
+  }
+  if (!result.empty()) result.pop_back();
+  return result;
+}
+
 void TVelEditorStrings::SetBookmarkNo(int index, int value) {
   if (auto* a = GetLineAttribute(index)) a->BookmarkNo = value;
 }

@@ -67,6 +67,8 @@ class TVelEditorStrings {
   const TVelLineAttribute* GetLineAttribute(int index) const;
   int GetBookmarkNo(int index) const;
   void SetBookmarkNo(int index, int value);
+  // The bookmarked lines as "index[:number],..." (a numbered bookmark carries its number).
+  std::string BookmarkStr() const;
   bool GetFlag(int index, TVelLineFlag flag) const;
   void SetFlag(int index, TVelLineFlag flag, bool value);
   bool GetBreaked(int i) const { return GetFlag(i, alfBreaked); }

@@ -107,11 +107,18 @@ class IVelClipboard {
   virtual void SetText(std::string_view text, bool columnBlock) = 0;
 };
 
-// Message boxes the model may need (caption "QuorEdit"); the application supplies them.
+// Message boxes the model may need (caption "QuorEdit" unless one is given); the application
+// supplies them.
 class IVelMessages {
  public:
   virtual ~IVelMessages() = default;
   virtual void ShowError(const std::string& text) = 0;
+  // A warning box with its own caption (the expression errors name theirs). A receiver that
+  // has no place for a caption shows the text as an error.
+  virtual void ShowWarning(const std::string& caption, const std::string& text) {
+    (void)caption;
+    ShowError(text);
+  }
   virtual void ShowInformation(const std::string& text) = 0;
   virtual bool Confirm(const std::string& text) = 0;
 };

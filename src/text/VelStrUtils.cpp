@@ -293,6 +293,41 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return tail.size() <= text.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+std::string ListToBarText(const std::vector<std::string>& list) {
+  std::string text;
+  for (const auto& item : list) text += item + '|';
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+std::vector<std::string> BarTextToList(std::string_view text) {
+  std::vector<std::string> list;
+  if (text.empty()) return list;
+  size_t start = 0;
+  while (true) {
+    size_t bar = text.find('|', start);
+    list.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return list;
+}
+
+void AddToHistory(std::vector<std::string>& items, const std::string& text) {
+  if (text.empty()) return;
+  std::erase(items, text);
+  items.insert(items.begin(), text);
+  if (items.size() > static_cast<size_t>(MaxHistoryItems)) items.resize(MaxHistoryItems);
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
 namespace {
 size_t NameStart(std::string_view path) {
   const bool ftp = path.size() >= 4 && (path.substr(0, 4) == "FTP:" || path.substr(0, 4) == "ftp:");

@@ -88,6 +88,15 @@ std::string CapitalizeWords(std::string_view text);
 std::string InvertCase(std::string_view text);
 int CharIndex(char ch, std::string_view text);
 bool EndsWith(std::string_view text, std::string_view tail);
+// Histories and filter lists are stored as one "|"-joined text; splitting keeps empty fields.
+std::string ListToBarText(const std::vector<std::string>& list);
+std::vector<std::string> BarTextToList(std::string_view text);
+// Puts text first in a drop-down history, removing an earlier copy; at most 15 entries stay.
+// An empty text changes nothing.
+constexpr int MaxHistoryItems = 15;
+void AddToHistory(std::vector<std::string>& items, const std::string& text);
+// Equal but for the case of ASCII letters (names in settings and mapping files).
+bool SameTextAscii(std::string_view a, std::string_view b);
 // Local paths split at "/" only; "FTP:site:path" names split at the last "/" or ":".
 std::string ExtractName(std::string_view path);
 std::string ExtractPath(std::string_view path);

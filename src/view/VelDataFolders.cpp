@@ -1,30 +1,14 @@
 #include "view/VelDataFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
+
+#include "text/DataFolders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSlash(std::string path) {
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  return path;
-}
-
-std::string EnvOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : std::string();
-}
-
-std::string InstalledDataFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (exe.parent_path().parent_path() / "share" / "quoredit").string();
-}
 
 bool IsFile(const std::string& path) {
   std::error_code ec;
@@ -35,16 +19,9 @@ bool IsFile(const std::string& path) {
 
 TVelDataFolders TVelDataFolders::Default() {
   TVelDataFolders f;
-  std::string user = EnvOr("QUOREDIT_HOME");
-  if (user.empty()) {
-    const std::string xdg = EnvOr("XDG_CONFIG_HOME");
-    user = !xdg.empty() ? xdg + "/quoredit" : EnvOr("HOME") + "/.config/quoredit";
-  }
-  f.User = WithSlash(user);
-  std::error_code ec;
-  std::string shared = QE_SOURCE_DATA_DIR;
-  if (!fs::is_directory(shared, ec)) shared = InstalledDataFolder();
-  f.Shared = WithSlash(shared);
+  f.User = ProgramFolder();
+  const std::vector<std::string> shared = SharedDataFolders();
+  if (!shared.empty()) f.Shared = shared.front();
   return f;
 }
 

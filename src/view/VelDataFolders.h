@@ -6,8 +6,8 @@
 #include <vector>
 
 struct TVelDataFolders {
-  std::string User;    // $QUOREDIT_HOME, else $XDG_CONFIG_HOME/quoredit/, else ~/.config/quoredit/
-  std::string Shared;  // the source tree's data/ from a build folder, else <prefix>/share/quoredit/
+  std::string User;    // ProgramFolder()
+  std::string Shared;  // the first of SharedDataFolders()
 
   static TVelDataFolders Default();
 

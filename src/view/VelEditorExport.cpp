@@ -7,6 +7,7 @@
 
 #include "text/CodePage.h"
 #include "text/FileIO.h"
+#include "text/HangulCode.h"
 #include "text/VelEditorStrings.h"
 #include "view/VelHighlighter.h"
 
@@ -157,10 +158,18 @@ void TVelEditorExport::ForEachLine(int firstLine, int lastLine,
                                    const std::function<void(const std::vector<TVelTokenRun>&)>& visit) {
   firstLine = std::max(firstLine, 0);
   lastLine = std::min(lastLine, m_lines.Count() - 1);
+  // A Johab document is exported in Wansung, line by line, as painting shows it.
+  std::string converted;
+  auto lineText = [&](int i) -> std::string_view {
+    if (!m_johab) return m_lines.Strings(i);
+    converted.assign(m_lines.Strings(i));
+    ConvertHangulCodeInPlace(converted, ToWansung);
+    return converted;
+  };
   if (!m_syntax) {
     std::vector<TVelTokenRun> one(1);
     for (int i = firstLine; i <= lastLine; ++i) {
-      one[0].Text = m_lines.Strings(i);
+      one[0].Text = lineText(i);
       visit(one);
     }
     return;
@@ -170,7 +179,7 @@ void TVelEditorExport::ForEachLine(int firstLine, int lastLine,
   // inside a comment of a never-painted region still exports as comment.
   TVelScanState state = highlighter.PeekStartState(firstLine);
   for (int i = firstLine; i <= lastLine; ++i) {
-    state = highlighter.ScanText(m_lines.Strings(i), state);
+    state = highlighter.ScanText(lineText(i), state);
     visit(m_syntax->Tokens());
   }
 }

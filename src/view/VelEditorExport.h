@@ -25,6 +25,8 @@ class TVelEditorExport {
   void SetFont(const TVelSyntaxFont& font) { m_font = font; }
   void SetFontColor(TColor color) { m_fontColor = color; }
   void SetBackColor(TColor color) { m_backColor = color; }
+  // The lines hold Johab codes: each is exported converted to Wansung.
+  void SetJohab(bool value) { m_johab = value; }
   // Turns system colours ($80000000 + index) into RGB; by default the classic desktop palette.
   std::function<TColor(TColor)> ResolveColor = DefaultColor;
 
@@ -57,4 +59,5 @@ class TVelEditorExport {
   TVelSyntaxFont m_font;
   TColor m_fontColor = clWindowText;
   TColor m_backColor = clWindow;
+  bool m_johab = false;
 };

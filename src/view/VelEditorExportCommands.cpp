@@ -9,6 +9,7 @@ void TVelEditorExportCommands::Configure(TVelEditorExport& exporter) const {
   const bool highlight = m_syntax && m_editor.Options().Contains(aeoHighlightSyntax);
   exporter.SetSyntax(highlight ? m_syntax : nullptr);
   exporter.SetTabSize(m_editor.TabSize());
+  exporter.SetJohab(m_editor.HanguelCodeType() == aectJohab);
   TVelSyntaxFont font;
   font.Name = m_look.FontName;
   font.Size = m_look.FontSize;

@@ -115,35 +115,13 @@ void TypeInputMethodResult(TVelEditor& editor, std::string_view text) {
 
 bool DropSelectedText(TVelEditor& source, TVelEditor& target, TVelPoint dropCell, bool copy) {
   if (!source.SelectAvail() || target.HasOption(aeoReadOnly)) return false;
-  const TVelPoint begin = source.BlockBegin(), end = source.BlockEnd();
-  const bool columnBlock = source.BlockMode() == abmColumn;
-  if (&source == &target) {
-    const bool inside = columnBlock ? (dropCell.Line >= begin.Line && dropCell.Line <= end.Line &&
-                                       dropCell.Col >= std::min(begin.Col, end.Col) &&
-                                       dropCell.Col <= std::max(begin.Col, end.Col))
-                                    : !(dropCell < begin) && !(end < dropCell);
-    if (inside) {
-      target.SelectNone();
-      return false;
-    }
-  }
+  // Within one editor the model moves the text itself: it knows word wrap and gives the
+  // selection back on undo.
+  if (&source == &target) return target.DropSelection(dropCell, copy);
   const std::string text = source.SelText();
   target.BeginUpdate();
   const int firstRecord = target.UndoList().Count();
-  if (!copy) {
-    if (&source == &target && !columnBlock) {
-      // The drop point moves with the text removed before it.
-      if (dropCell.Line > end.Line) {
-        dropCell.Line -= end.Line - begin.Line;
-      } else if (dropCell.Line == end.Line && begin.Line == end.Line) {
-        dropCell.Col -= end.Col - begin.Col;
-      } else if (dropCell.Line == end.Line) {
-        dropCell.Line = begin.Line;
-        dropCell.Col = begin.Col + (dropCell.Col - end.Col);
-      }
-    }
-    source.SetSelText("");
-  }
+  if (!copy) source.SetSelText("");
   target.SelectNone();
   target.SetCaretXY(dropCell);
   const TVelPoint start = target.CaretXY();

@@ -1,32 +1,28 @@
 #include "view/VelKeyValueSettings.h"
 
-#include <strings.h>
-
-namespace {
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-}  // namespace
+#include "text/VelStrUtils.h"
 
 TVelKeyValueList TVelMemorySettings::ReadSection(const std::string& section) const {
   for (const auto& s : m_sections)
-    if (SameText(s.first, section)) return s.second;
+    if (SameTextAscii(s.first, section)) return s.second;
   return {};
 }
 
 std::string TVelMemorySettings::ReadString(const std::string& section, const std::string& key,
                                            const std::string& defaultValue) const {
   for (const auto& s : m_sections) {
-    if (!SameText(s.first, section)) continue;
+    if (!SameTextAscii(s.first, section)) continue;
     for (const auto& kv : s.second)
-      if (SameText(kv.first, key)) return kv.second;
+      if (SameTextAscii(kv.first, key)) return kv.second;
   }
   return defaultValue;
 }
 
 void TVelMemorySettings::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   for (auto& s : m_sections) {
-    if (!SameText(s.first, section)) continue;
+    if (!SameTextAscii(s.first, section)) continue;
     for (auto& kv : s.second) {
-      if (SameText(kv.first, key)) {
+      if (SameTextAscii(kv.first, key)) {
         kv.second = value;
         return;
       }
@@ -39,7 +35,7 @@ void TVelMemorySettings::WriteString(const std::string& section, const std::stri
 
 void TVelMemorySettings::EraseSection(const std::string& section) {
   for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
-    if (SameText(it->first, section)) {
+    if (SameTextAscii(it->first, section)) {
       m_sections.erase(it);
       return;
     }

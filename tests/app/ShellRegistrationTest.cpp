@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class ShellRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,8 +1,11 @@
-// A private folder under the system temporary folder, removed with everything in it.
+// A private folder under the system temporary folder, removed with everything in it, and a
+// whole-file reader for the tests that write into it.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 class TempFolder {
@@ -22,3 +25,10 @@ class TempFolder {
  private:
   std::string m_path;
 };
+
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string Key(int n) {
   std::string k = "K";
   k += std::to_string(n);

@@ -45,7 +45,7 @@ void FillTools(TVelTools& tools) {
   make.Title = "Make";
   make.Command = "/usr/bin/make";
   make.Parameters = "-C %P%";
-  make.ShortCut = 0x4000 | 0x2000 | 0x74;  // Shift+Ctrl+F5
+  make.ShortCut = 0x4000 | 0x2000 | 0x74;  // Ctrl+Shift+F5
   make.FileRegExpr = "^([^:]+):([0-9]+):";
   make.SubExprNoForFile = 1;
   make.SubExprNoForLine = 2;
@@ -87,7 +87,7 @@ TEST(VelCollectionXml, ToolListLayoutIsByteExact) {
       "\t\t<Prompt>False</Prompt>\r\n"
       "\t\t<SaveActiveFirst>True</SaveActiveFirst>\r\n"
       "\t\t<SaveAllFirst>True</SaveAllFirst>\r\n"
-      "\t\t<ShortCut>Shift+Ctrl+F5</ShortCut>\r\n"
+      "\t\t<ShortCut>Ctrl+Shift+F5</ShortCut>\r\n"
       "\t\t<Show>True</Show>\r\n"
       "\t\t<SubExprNoForColumn>0</SubExprNoForColumn>\r\n"
       "\t\t<SubExprNoForFile>1</SubExprNoForFile>\r\n"
@@ -207,7 +207,7 @@ TEST(VelCollectionXml, ColoursAndOtherValueForms) {
       {"<Style>[fsItalic,fsUnderline]</Style>", "[fsItalic,fsUnderline]"},
       {"<Style>fsUnderline fsBold</Style>", "[fsBold,fsUnderline]"},
       {"<Ratio>2,25</Ratio>", "2.25"},
-      {"<Key>ctrl+shift+a</Key>", "Shift+Ctrl+A"},
+      {"<Key>ctrl+shift+a</Key>", "Ctrl+Shift+A"},
       {"<Key>Ctrl+Nothing</Key>", ""},
       {"<Separator>9</Separator>", "9"},
   };

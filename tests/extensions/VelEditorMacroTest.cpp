@@ -8,30 +8,14 @@
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelMacroStream.h"
 #include "text/FileIO.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mactest-XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(m_path); }
-  fs::path operator/(const std::string& name) const { return m_path / name; }
-
- private:
-  fs::path m_path;
-};
+using testutil::Slurp;
+using testutil::TempDir;
 
 // A line editor with a caret, enough to watch steps land: typed text, new lines and a few
 // caret moves.

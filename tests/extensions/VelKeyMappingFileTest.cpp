@@ -8,31 +8,14 @@
 
 #include "extensions/VelKeyMappingFile.h"
 #include "text/FileIO.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qkmtest-XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(m_path); }
-  fs::path operator/(const std::string& name) const { return m_path / name; }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
+using testutil::Slurp;
+using testutil::TempDir;
 
 const fs::path Fixture = fs::path(QE_TEST_DIR) / "fixtures" / "sample.qkm";
 const fs::path Shipped = fs::path(QE_SOURCE_DIR) / "data" / "KeyMappings" / "default.qkm";

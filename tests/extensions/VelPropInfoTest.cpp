@@ -110,16 +110,25 @@ TEST(VelPropertyText, ValueForms) {
     TShortCut shortCut;
     const char* text;
   };
-  const Key keys[] = {{0x4000 | 'S', "Ctrl+S"},       {0x2000 | 0x4000 | 0x74, "Shift+Ctrl+F5"},
+  // Shortcut properties are stored in the key map's menu notation.
+  const Key keys[] = {{0x4000 | 'S', "Ctrl+S"},       {0x2000 | 0x4000 | 0x74, "Ctrl+Shift+F5"},
                       {0x8000 | 0x2E, "Alt+Del"},     {0x0D, "Enter"},
                       {0x2000 | 0x09, "Shift+Tab"},   {0x4000 | '0', "Ctrl+0"},
                       {0x7B, "F12"},                  {0, ""}};
+  TVelToolItem tool;
+  const TVelPropInfo* shortCut = TVelToolItem::StaticClassInfo().Find("ShortCut");
+  ASSERT_NE(shortCut, nullptr);
   for (const Key& k : keys) {
-    EXPECT_EQ(ShortCutToText(k.shortCut), k.text);
-    EXPECT_EQ(TextToShortCut(k.text), k.shortCut) << k.text;
+    tool.ShortCut = k.shortCut;
+    EXPECT_EQ(GetPropertyText(tool, *shortCut), k.text);
+    tool.ShortCut = 1;
+    EXPECT_EQ(SetPropertyText(tool, *shortCut, k.text), "") << k.text;
+    EXPECT_EQ(tool.ShortCut, k.shortCut) << k.text;
   }
-  EXPECT_EQ(TextToShortCut("Ctrl+F13"), 0);
-  EXPECT_EQ(TextToShortCut("Ctrl+"), 0);
+  for (const char* text : {"Ctrl+F13", "Ctrl+"}) {
+    EXPECT_NE(SetPropertyText(tool, *shortCut, text), "") << text;
+    EXPECT_EQ(tool.ShortCut, 0) << text;
+  }
 
   double d = 0;
   EXPECT_TRUE(TextToFloat(" 3,5 ", d));

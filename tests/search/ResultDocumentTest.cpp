@@ -88,19 +88,19 @@ TEST(SearchHistoryTest, NewestFirstAtMostFifteenBarJoined) {
   for (int i = 1; i <= 16; ++i) {
     std::string text = "t";
     text += std::to_string(i);
-    TSearchHistory::Add(h, text);
+    AddToHistory(h, text);
   }
   ASSERT_EQ(h.size(), 15u);
   EXPECT_EQ(h.front(), "t16");
   EXPECT_EQ(h.back(), "t2");
-  TSearchHistory::Add(h, "t10");  // moves to the top, no duplicate
+  AddToHistory(h, "t10");  // moves to the top, no duplicate
   EXPECT_EQ(h.front(), "t10");
   EXPECT_EQ(std::count(h.begin(), h.end(), "t10"), 1);
-  TSearchHistory::Add(h, "");
+  AddToHistory(h, "");
   EXPECT_EQ(h.size(), 15u);
-  EXPECT_EQ(TSearchHistory::FromBarText(TSearchHistory::ToBarText(h)), h);
-  EXPECT_EQ(TSearchHistory::ToBarText({"a b", "c"}), "a b|c");
-  EXPECT_TRUE(TSearchHistory::FromBarText("").empty());
+  EXPECT_EQ(BarTextToList(ListToBarText(h)), h);
+  EXPECT_EQ(ListToBarText({"a b", "c"}), "a b|c");
+  EXPECT_TRUE(BarTextToList("").empty());
 
   TMemorySearchSettings s;
   s.WriteString("S", "a", "FALSE");

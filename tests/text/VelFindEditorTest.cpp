@@ -15,9 +15,14 @@ namespace {
 class RecordingMessages : public IVelMessages {
  public:
   void ShowError(const std::string& text) override { shown.push_back(text); }
+  void ShowWarning(const std::string& caption, const std::string& text) override {
+    captions.push_back(caption);
+    shown.push_back(text);
+  }
   void ShowInformation(const std::string& text) override { shown.push_back(text); }
   bool Confirm(const std::string&) override { return false; }
   std::vector<std::string> shown;
+  std::vector<std::string> captions;
 };
 
 class FindEditorTest : public ::testing::Test {
@@ -30,6 +35,13 @@ class FindEditorTest : public ::testing::Test {
   std::vector<std::string> Text() const {
     std::vector<std::string> lines;
     for (int i = 0; i < editor.LineCount(); ++i) lines.push_back(editor.LineString(i));
+    return lines;
+  }
+  // Each line with '+' before it when it continues the line above (a soft break).
+  std::vector<std::string> Layout() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < editor.LineCount(); ++i)
+      lines.push_back((editor.Lines().GetBreaked(i) ? "+" : "") + editor.LineString(i));
     return lines;
   }
   // Anchor, moving end and caret of the current selection.
@@ -77,6 +89,42 @@ TEST_F(FindEditorTest, BackwardMatchesEndAtOrBeforeTheCaret) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(FindEditorTest, EmptyMatchesMoveOn) {
+  Load({"ab", "cd", "ef"});
+  TVelFindOptions options{afoRegular};
+  // Each search starts where the last one stopped, so an empty match there is passed over.
+  ASSERT_TRUE(editor.Find("^", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{0, 1}));
+  ASSERT_TRUE(editor.Find("^", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{0, 2}));
+  EXPECT_FALSE(editor.Find("^", options));
+  Load({"ab", "cd"});
+  ASSERT_TRUE(editor.Find("$", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{2, 0}));
+  ASSERT_TRUE(editor.Find("$", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{2, 1}));
+  EXPECT_FALSE(editor.Find("$", options));
+  // Within a line an empty match moves on by a whole double-byte character.
+  Load({"\xC7\xD1\xB1\xDB"});
+  ASSERT_TRUE(editor.Find("q*", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{2, 0}));
+  ASSERT_TRUE(editor.Find("q*", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{4, 0}));
+  // Backwards the same.
+  Load({"ab", "cd"});
+  editor.SetCaretXY({2, 1});
+  options = {afoRegular, afoBackward};
+  ASSERT_TRUE(editor.Find("$", options));
+  EXPECT_EQ(editor.CaretXY(), (TVelPoint{2, 0}));
+  EXPECT_FALSE(editor.Find("$", options));
+  // A real match right before the caret is still found.
+  Load({"abb"});
+  editor.SetCaretXY({3, 0});
+  ASSERT_TRUE(editor.Find("b+", options));
+  ExpectSelection({3, 0}, {1, 0}, {1, 0});
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(FindEditorTest, WholeWordEntireAndMatchCase) {
   Load({"xab", "ab_c", "AB-c"});
   TVelFindOptions options{afoWholeWord};
@@ -116,6 +164,62 @@ TEST_F(FindEditorTest, ReplaceAllGoesOnAfterEachInsertion) {
   editor.Undo();
   EXPECT_EQ(Text(), (std::vector<std::string>{"aaa", "bab"}));
   EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(FindEditorTest, ReplaceAllUnderWordWrapRewrapsAndUndoesExactly) {
+  // Each replaced paragraph is wrapped anew, and undo gives back text and layout.
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* find;
+    const char* replace;
+    TVelEditorReplaceScope scope;
+    TVelPoint caret;
+    int count;
+  } const cases[] = {
+      {"longer", {"aaa bbb aaa bbb aaa bbb", "aaa"}, "aaa", "cccccc", aersEntire, {0, 0}, 4},
+      {"shorter", {"aaaaaa bbb aaaaaa bbb", "x aaaaaa"}, "aaaaaa", "c", aersEntire, {0, 0}, 3},
+      {"from a continuation line", {"aaa bbb aaa bbb aaa bbb", "aaa"}, "bbb", "dddddddd", aersFromCursor,
+       {0, 1}, 2},
+      {"whole paragraph removed", {"x", "aaa aaa aaa aaa", "y"}, "aaa ?", "", aersEntire, {0, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.SetWordWrap(false);
+    editor.SetColumnCount(10);
+    Load(c.lines);
+    editor.SetWordWrap(true);
+    const std::vector<std::string> before = Layout();
+    editor.SetCaretXY(c.caret);
+    const TVelFindOptions options = std::string(c.find).find('?') != std::string::npos
+                                        ? TVelFindOptions{afoRegular} : TVelFindOptions{};
+    EXPECT_EQ(editor.ReplaceAll(c.find, c.replace, options, c.scope), c.count);
+    const std::vector<std::string> after = Layout();
+    // The same text loaded and wrapped afresh has the same layout.
+    std::string joined;
+    for (const std::string& line : after) joined += line[0] == '+' ? line.substr(1) : "\n" + line;
+    TVelEditor fresh;
+    fresh.SetColumnCount(10);
+    fresh.SetText(joined.substr(1));
+    fresh.SetWordWrap(true);
+    std::vector<std::string> freshLayout;
+    for (int i = 0; i < fresh.LineCount(); ++i)
+      freshLayout.push_back((fresh.Lines().GetBreaked(i) ? "+" : "") + fresh.LineString(i));
+    EXPECT_EQ(after, freshLayout);
+    editor.Undo();
+    EXPECT_EQ(Layout(), before);
+    EXPECT_FALSE(editor.CanUndo());
+    editor.Redo();
+    EXPECT_EQ(Layout(), after);
+  }
+  // The reported case, line by line.
+  editor.SetWordWrap(false);
+  Load({"aaa bbb aaa bbb aaa bbb", "aaa"});
+  editor.SetWordWrap(true);
+  editor.ReplaceAll("aaa", "cccccc", {}, aersEntire);
+  EXPECT_EQ(Layout(), (std::vector<std::string>{"cccccc ", "+bbb ", "+cccccc ", "+bbb ", "+cccccc bbb", "cccccc"}));
+  editor.Undo();
+  EXPECT_EQ(Layout(), (std::vector<std::string>{"aaa bbb ", "+aaa bbb ", "+aaa bbb", "aaa"}));
 }
 
 TEST_F(FindEditorTest, ReplaceAllScopes) {
@@ -196,6 +300,7 @@ TEST_F(FindEditorTest, ExpressionErrorIsReportedOncePerCall) {
   EXPECT_FALSE(editor.Find("b(c", options));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], "RegExpr Compilation Error : missing closing parenthesis - Position : 4");
+  EXPECT_EQ(messages.captions, (std::vector<std::string>{"RegExpr Compilation Error"}));
   EXPECT_EQ(editor.ReplaceAll("b(c", "x", {afoRegular}, aersEntire), 0);
   EXPECT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(editor.LineString(0), "ab(c");
@@ -205,6 +310,7 @@ TEST_F(FindEditorTest, ExpressionErrorIsReportedOncePerCall) {
   EXPECT_EQ(editor.ReplaceAll("(a+)+$", "x", {afoRegular}, aersEntire), 0);
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_EQ(messages.shown[2].rfind("RegExpr Error : ", 0), 0u) << messages.shown[2];
+  EXPECT_EQ(messages.captions[2], "RegExpr Error");
   EXPECT_FALSE(editor.CanUndo());
   options = {afoRegular};
   EXPECT_FALSE(editor.Find("(a+)+$", options));

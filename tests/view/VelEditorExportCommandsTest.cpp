@@ -4,6 +4,7 @@
 
 #include "SyntaxTestUtil.h"
 #include "text/CodePage.h"
+#include "text/HangulCode.h"
 #include "text/VelEditor.h"
 #include "text/VelMemoryClipboard.h"
 
@@ -56,4 +57,25 @@ TEST(VelEditorExportCommands, NothingWithoutASelectionAndNoColoursWithHighlighti
   ASSERT_TRUE(d.commands.CopyAsHTML(d.clipboard, "", ""));
   EXPECT_EQ(d.clipboard.GetText().find("<FONT"), std::string::npos);
   EXPECT_NE(d.clipboard.GetText().find("four &lt;4&gt;\r\n"), std::string::npos);
+}
+
+TEST(VelEditorExportCommands, JohabDocumentIsExportedInWansung) {
+  // A Johab trail byte can be a double quote: scanned unconverted it would open a string.
+  const std::string wansung = "\xB0\xA1 \xC7\xD1 \xB1\xDB";  // three syllables
+  std::string johab = wansung;
+  ConvertHangulCodeInPlace(johab, ToJohab);
+  ASSERT_NE(johab, wansung);
+  EditorDoc d;
+  d.editor.SetLines({"int " + wansung + ";"});
+  d.editor.SetHanguelCodeType(aectJohab);
+  ASSERT_EQ(d.editor.LineString(0), "int " + johab + ";");
+  d.editor.SelectAll();
+  ASSERT_TRUE(d.commands.CopyAsHTML(d.clipboard, "", ""));
+  EXPECT_EQ(d.clipboard.GetText(), "<PRE>\r\n<FONT COLOR=\"#008000\">int</FONT> " + wansung +
+                                       "<FONT COLOR=\"#000000\">;</FONT>\r\n</PRE>\r\n");
+  std::string rtf;
+  ASSERT_TRUE(d.commands.CopyAsRTF([&](std::string_view r) { rtf = r; }));
+  EXPECT_NE(rtf.find("\\'b0\\'a1"), std::string::npos) << rtf;  // the first syllable in Wansung
+  // Painting leaves the document's own lines alone, and so does export.
+  EXPECT_EQ(d.editor.LineString(0), "int " + johab + ";");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "text/CodePage.h"
 #include "text/VelEditor.h"
 
@@ -117,4 +120,35 @@ TEST_F(Layout, DroppingASelectionMovesOrCopiesAsOneUndoStep) {
   ASSERT_TRUE(DropSelectedText(e, other, {0, 0}, true));
   EXPECT_EQ(other.LineString(0), "world");
   EXPECT_EQ(e.LineString(0), "hello world");
+  // Moved into another editor: the source loses the text, the target holds it selected.
+  e.SetSelStart({0, 0});
+  e.SetSelEnd({6, 0});
+  ASSERT_TRUE(DropSelectedText(e, other, {5, 0}, false));
+  EXPECT_EQ(e.LineString(0), "world");
+  EXPECT_EQ(other.LineString(0), "worldhello ");
+  EXPECT_EQ(other.SelText(), "hello ");
+}
+
+TEST_F(Layout, DroppingUnderWordWrapRewrapsAndUndoesTheLayout) {
+  TVelEditor e;
+  e.SetColumnCount(10);
+  e.SetText("aaa bbb ccc ddd\nxx");
+  e.SetWordWrap(true);
+  auto layout = [&e] {
+    std::vector<std::string> lines;
+    for (int i = 0; i < e.LineCount(); ++i) lines.push_back((e.Lines().GetBreaked(i) ? "+" : "") + e.LineString(i));
+    return lines;
+  };
+  const std::vector<std::string> before = layout();
+  ASSERT_EQ(before, (std::vector<std::string>{"aaa bbb ", "+ccc ddd", "xx"}));
+  e.SetSelStart({0, 0});
+  e.SetSelEnd({4, 0});
+  ASSERT_TRUE(DropSelectedText(e, e, {2, 2}, false));
+  EXPECT_EQ(layout(), (std::vector<std::string>{"bbb ccc ", "+ddd", "xxaaa "}));
+  EXPECT_EQ(e.SelText(), "aaa ");
+  e.Undo();
+  EXPECT_EQ(layout(), before);
+  // The dragged text is selected again.
+  EXPECT_EQ(e.BlockBegin(), (TVelPoint{0, 0}));
+  EXPECT_EQ(e.BlockEnd(), (TVelPoint{4, 0}));
 }

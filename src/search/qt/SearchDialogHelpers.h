@@ -1,7 +1,10 @@
 // Small pieces the search dialogs share: history drop-downs and centring over the main window.
 #pragma once
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -17,6 +20,25 @@ inline QComboBox* HistoryBox(QWidget* parent, const char* name) {
   box->setInsertPolicy(QComboBox::NoInsert);  // the history decides what is listed
   box->setMinimumContentsLength(30);
   return box;
+}
+
+// The " 옵션 " group every search dialog has: whole word, match case and regular expression,
+// whose accelerator differs between the dialogs. Returns the group; the boxes go to the
+// dialog's members.
+inline QGroupBox* OptionBoxes(QWidget* parent, const QString& regularText, QBoxLayout::Direction direction,
+                              QCheckBox*& wholeWord, QCheckBox*& matchCase, QCheckBox*& regular) {
+  auto* group = new QGroupBox(QStringLiteral(" 옵션 "), parent);
+  auto check = [group](const QString& text, const char* name) {
+    auto* box = new QCheckBox(text, group);
+    box->setObjectName(name);
+    return box;
+  };
+  wholeWord = check(QStringLiteral("단어 단위로(&W)"), "chkWholeWord");
+  matchCase = check(QStringLiteral("대/소문자 구분(&C)"), "chkMatchCase");
+  regular = check(regularText, "chkRegularExpression");
+  auto* layout = new QBoxLayout(direction, group);
+  for (QCheckBox* box : {wholeWord, matchCase, regular}) layout->addWidget(box);
+  return group;
 }
 
 inline std::vector<std::string> Items(const QComboBox* box) {
@@ -35,7 +57,7 @@ inline void SetItems(QComboBox* box, const std::vector<std::string>& items) {
 // AddToHistory for a drop-down: its text goes to the top, at most 15 entries.
 inline void AddToHistory(QComboBox* box) {
   std::vector<std::string> items = Items(box);
-  TSearchHistory::Add(items, box->currentText().toStdString());
+  ::AddToHistory(items, box->currentText().toStdString());
   SetItems(box, items);
 }
 

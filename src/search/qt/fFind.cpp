@@ -23,17 +23,8 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   auto* text = new QFormLayout;
   text->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
 
-  auto* options = new QGroupBox(QStringLiteral(" 옵션 "), this);
-  chkWholeWord = new QCheckBox(QStringLiteral("단어 단위로(&W)"), options);
-  chkWholeWord->setObjectName("chkWholeWord");
-  chkMatchCase = new QCheckBox(QStringLiteral("대/소문자 구분(&C)"), options);
-  chkMatchCase->setObjectName("chkMatchCase");
-  chkRegularExpression = new QCheckBox(QStringLiteral("정규 표현식 사용(&R)"), options);
-  chkRegularExpression->setObjectName("chkRegularExpression");
-  auto* optionsLayout = new QVBoxLayout(options);
-  optionsLayout->addWidget(chkWholeWord);
-  optionsLayout->addWidget(chkMatchCase);
-  optionsLayout->addWidget(chkRegularExpression);
+  QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&R)"), QBoxLayout::TopToBottom,
+                                                  chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* direction = new QGroupBox(QStringLiteral(" 찾을 방향 "), this);
   rbUp = new QRadioButton(QStringLiteral("위로(&U)"), direction);
@@ -89,7 +80,7 @@ void TfrmFind::LoadSettings(ISearchSettings& s) {
   chkRegularExpression->setChecked(s.ReadBool(Section, "RegularExpressions", false));
   (s.ReadBool(Section, "Upward", false) && !s.ReadBool(Section, "Downward", true) ? rbUp : rbDown)->setChecked(true);
   (s.ReadBool(Section, "EntireScope", false) ? rbEntire : rbFromCursor)->setChecked(true);
-  SearchDialogs::SetItems(cbFindText, TSearchHistory::FromBarText(s.ReadString(Section, "History", "")));
+  SearchDialogs::SetItems(cbFindText, BarTextToList(s.ReadString(Section, "History", "")));
   cbFindText->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastFindText", "")));
 }
 
@@ -103,7 +94,7 @@ void TfrmFind::SaveSettings(ISearchSettings& s) {
   s.WriteBool(Section, "EntireScope", rbEntire->isChecked());
   s.WriteString(Section, "LastFindOptions", FindOptionsToText(Options()));
   s.WriteString(Section, "LastFindText", cbFindText->currentText().toStdString());
-  s.WriteString(Section, "History", TSearchHistory::ToBarText(SearchDialogs::Items(cbFindText)));
+  s.WriteString(Section, "History", ListToBarText(SearchDialogs::Items(cbFindText)));
 }
 
 TVelFindOptions TfrmFind::Options() const {

@@ -38,17 +38,8 @@ TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(pa
   texts->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
   texts->addRow(QStringLiteral("바꿀 문자열(&L)"), cbReplaceText);
 
-  auto* options = new QGroupBox(QStringLiteral(" 옵션 "), this);
-  chkWholeWord = new QCheckBox(QStringLiteral("단어 단위로(&W)"), options);
-  chkWholeWord->setObjectName("chkWholeWord");
-  chkMatchCase = new QCheckBox(QStringLiteral("대/소문자 구분(&C)"), options);
-  chkMatchCase->setObjectName("chkMatchCase");
-  chkRegularExpression = new QCheckBox(QStringLiteral("정규 표현식 사용(&E)"), options);
-  chkRegularExpression->setObjectName("chkRegularExpression");
-  auto* optionsLayout = new QHBoxLayout(options);
-  optionsLayout->addWidget(chkWholeWord);
-  optionsLayout->addWidget(chkMatchCase);
-  optionsLayout->addWidget(chkRegularExpression);
+  QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&E)"), QBoxLayout::LeftToRight,
+                                                  chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* target = new QGroupBox(QStringLiteral(" 대상 "), this);
   rbOpenFiles = new QRadioButton(QStringLiteral("열려 있는 모든 파일에서 찾기(&O)"), target);
@@ -146,11 +137,11 @@ void TfrmFindInFiles::LoadSettings(ISearchSettings& s) {
   chkSubDirs->setChecked(s.ReadBool(Section, "IncludeSubDir", false));
   chkToNewEditor->setChecked(s.ReadBool(Section, "ResultToNewEditor", false));
   chkNewResultTab->setChecked(s.ReadBool(Section, "NewResultTab", false));
-  SetItems(cbFindText, TSearchHistory::FromBarText(s.ReadString(Section, "FindHistory", "")));
-  SetItems(cbReplaceText, TSearchHistory::FromBarText(s.ReadString(Section, "ReplaceHistory", "")));
-  SetItems(cbDirectory, TSearchHistory::FromBarText(s.ReadString(Section, "DirectoryHistory", "")));
-  SetItems(cbFileMask, TSearchHistory::FromBarText(s.ReadString(Section, "FileMaskHistory", "")));
-  SetItems(cbExcludeDir, TSearchHistory::FromBarText(s.ReadString(Section, "ExcludeDirHistory", "")));
+  SetItems(cbFindText, BarTextToList(s.ReadString(Section, "FindHistory", "")));
+  SetItems(cbReplaceText, BarTextToList(s.ReadString(Section, "ReplaceHistory", "")));
+  SetItems(cbDirectory, BarTextToList(s.ReadString(Section, "DirectoryHistory", "")));
+  SetItems(cbFileMask, BarTextToList(s.ReadString(Section, "FileMaskHistory", "")));
+  SetItems(cbExcludeDir, BarTextToList(s.ReadString(Section, "ExcludeDirHistory", "")));
   cbFindText->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastFindText", "")));
   cbReplaceText->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastReplaceText", "")));
   cbDirectory->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastDirectory", "")));
@@ -176,11 +167,11 @@ void TfrmFindInFiles::SaveSettings(ISearchSettings& s) {
   s.WriteString(Section, "LastFileExtensions", cbFileMask->currentText().toStdString());
   s.WriteString(Section, "LastExcludeDir", cbExcludeDir->currentText().toStdString());
   s.WriteString(Section, "Encoding", std::to_string(cbEncoding->currentData().toInt()));
-  s.WriteString(Section, "FindHistory", TSearchHistory::ToBarText(Items(cbFindText)));
-  s.WriteString(Section, "ReplaceHistory", TSearchHistory::ToBarText(Items(cbReplaceText)));
-  s.WriteString(Section, "DirectoryHistory", TSearchHistory::ToBarText(Items(cbDirectory)));
-  s.WriteString(Section, "FileMaskHistory", TSearchHistory::ToBarText(Items(cbFileMask)));
-  s.WriteString(Section, "ExcludeDirHistory", TSearchHistory::ToBarText(Items(cbExcludeDir)));
+  s.WriteString(Section, "FindHistory", ListToBarText(Items(cbFindText)));
+  s.WriteString(Section, "ReplaceHistory", ListToBarText(Items(cbReplaceText)));
+  s.WriteString(Section, "DirectoryHistory", ListToBarText(Items(cbDirectory)));
+  s.WriteString(Section, "FileMaskHistory", ListToBarText(Items(cbFileMask)));
+  s.WriteString(Section, "ExcludeDirHistory", ListToBarText(Items(cbExcludeDir)));
 }
 
 void TfrmFindInFiles::SetFindText(const QString& text) { cbFindText->setCurrentText(text); }

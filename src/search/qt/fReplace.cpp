@@ -26,17 +26,8 @@ TfrmReplace::TfrmReplace(QWidget* parent) : QDialog(parent) {
   texts->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
   texts->addRow(QStringLiteral("바꿀 문자열(&L)"), cbReplaceText);
 
-  auto* options = new QGroupBox(QStringLiteral(" 옵션 "), this);
-  chkWholeWord = new QCheckBox(QStringLiteral("단어 단위로(&W)"), options);
-  chkWholeWord->setObjectName("chkWholeWord");
-  chkMatchCase = new QCheckBox(QStringLiteral("대/소문자 구분(&C)"), options);
-  chkMatchCase->setObjectName("chkMatchCase");
-  chkRegularExpression = new QCheckBox(QStringLiteral("정규 표현식 사용(&X)"), options);
-  chkRegularExpression->setObjectName("chkRegularExpression");
-  auto* optionsLayout = new QVBoxLayout(options);
-  optionsLayout->addWidget(chkWholeWord);
-  optionsLayout->addWidget(chkMatchCase);
-  optionsLayout->addWidget(chkRegularExpression);
+  QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&X)"), QBoxLayout::TopToBottom,
+                                                  chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* scope = new QGroupBox(QStringLiteral("범위"), this);
   rbEntire = new QRadioButton(QStringLiteral("전체(&G)"), scope);
@@ -102,8 +93,8 @@ void TfrmReplace::LoadSettings(ISearchSettings& s) {
   chkWholeWord->setChecked(s.ReadBool(Section, "Wholeword", false));
   chkMatchCase->setChecked(s.ReadBool(Section, "MatchCase", false));
   chkRegularExpression->setChecked(s.ReadBool(Section, "RegularExpressions", false));
-  SearchDialogs::SetItems(cbFindText, TSearchHistory::FromBarText(s.ReadString(Section, "FindHistory", "")));
-  SearchDialogs::SetItems(cbReplaceText, TSearchHistory::FromBarText(s.ReadString(Section, "ReplaceHistory", "")));
+  SearchDialogs::SetItems(cbFindText, BarTextToList(s.ReadString(Section, "FindHistory", "")));
+  SearchDialogs::SetItems(cbReplaceText, BarTextToList(s.ReadString(Section, "ReplaceHistory", "")));
   cbFindText->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastFindText", "")));
   cbReplaceText->setCurrentText(QString::fromStdString(s.ReadString(Section, "LastReplaceText", "")));
 }
@@ -114,8 +105,8 @@ void TfrmReplace::SaveSettings(ISearchSettings& s) {
   s.WriteBool(Section, "RegularExpressions", chkRegularExpression->isChecked());
   s.WriteString(Section, "LastFindText", cbFindText->currentText().toStdString());
   s.WriteString(Section, "LastReplaceText", cbReplaceText->currentText().toStdString());
-  s.WriteString(Section, "FindHistory", TSearchHistory::ToBarText(SearchDialogs::Items(cbFindText)));
-  s.WriteString(Section, "ReplaceHistory", TSearchHistory::ToBarText(SearchDialogs::Items(cbReplaceText)));
+  s.WriteString(Section, "FindHistory", ListToBarText(SearchDialogs::Items(cbFindText)));
+  s.WriteString(Section, "ReplaceHistory", ListToBarText(SearchDialogs::Items(cbReplaceText)));
 }
 
 TVelFindOptions TfrmReplace::Options() const {

@@ -745,6 +745,10 @@ void TVelEditorWidget::ShowError(const std::string& text) {
   QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(text));
 }
 
+void TVelEditorWidget::ShowWarning(const std::string& caption, const std::string& text) {
+  QMessageBox::warning(this, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
 void TVelEditorWidget::ShowInformation(const std::string& text) {
   QMessageBox::information(this, QStringLiteral("QuorEdit"), QString::fromStdString(text));
 }

@@ -91,8 +91,9 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   void UpdateScrollBars() override;
   void CaretChanged() override;
 
-  // --- IVelMessages (caption "QuorEdit") ---
+  // --- IVelMessages (caption "QuorEdit" unless one is given) ---
   void ShowError(const std::string& text) override;
+  void ShowWarning(const std::string& caption, const std::string& text) override;
   void ShowInformation(const std::string& text) override;
   bool Confirm(const std::string& text) override;
 

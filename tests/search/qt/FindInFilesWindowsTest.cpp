@@ -145,7 +145,7 @@ class FindInFilesWindowsTest : public QObject {
       QCOMPARE(int(p.Encoding), int(ateUTF8NoBOM));
       dialog.SaveSettings(settings);
     }
-    std::vector<std::string> history = TSearchHistory::FromBarText(settings.ReadString("FindInFiles", "FindHistory", ""));
+    std::vector<std::string> history = BarTextToList(settings.ReadString("FindInFiles", "FindHistory", ""));
     QCOMPARE(history.size(), size_t(15));
     QCOMPARE(history.front(), std::string("한글 검색"));
     QCOMPARE(settings.ReadString("FindInFiles", "FindInOpenFiles", ""), std::string("True"));

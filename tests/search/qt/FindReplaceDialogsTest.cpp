@@ -76,7 +76,7 @@ class FindReplaceDialogsTest : public QObject {
       f.FindWith(QStringLiteral("t%1").arg(i));
       f.flow.ActFind();
     }
-    auto history = TSearchHistory::FromBarText(f.settings.ReadString("Find", "History", ""));
+    auto history = BarTextToList(f.settings.ReadString("Find", "History", ""));
     QCOMPARE(history.size(), size_t(15));
     QCOMPARE(history.front(), std::string("t16"));
 
