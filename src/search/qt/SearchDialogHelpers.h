@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ inline QComboBox* HistoryBox(QWidget* parent, const char* name) {
   box->setInsertPolicy(QComboBox::NoInsert);  // the history decides what is listed
   box->setMinimumContentsLength(30);
   return box;
+}
+
+// A caption for a form row, named so a language file can re-label it.
+inline QLabel* Label(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setBuddy(buddy);
+  return label;
 }
 
 inline std::vector<std::string> Items(const QComboBox* box) {

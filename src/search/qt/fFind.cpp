@@ -21,9 +21,10 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   setModal(true);
   cbFindText = SearchDialogs::HistoryBox(this, "cbFindText");
   auto* text = new QFormLayout;
-  text->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
+  text->addRow(SearchDialogs::Label(this, "lblFindText", QStringLiteral("찾을 문자열(&N)"), cbFindText), cbFindText);
 
   auto* options = new QGroupBox(QStringLiteral(" 옵션 "), this);
+  options->setObjectName("grpOptions");
   chkWholeWord = new QCheckBox(QStringLiteral("단어 단위로(&W)"), options);
   chkWholeWord->setObjectName("chkWholeWord");
   chkMatchCase = new QCheckBox(QStringLiteral("대/소문자 구분(&C)"), options);
@@ -36,6 +37,7 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   optionsLayout->addWidget(chkRegularExpression);
 
   auto* direction = new QGroupBox(QStringLiteral(" 찾을 방향 "), this);
+  direction->setObjectName("grpDirection");
   rbUp = new QRadioButton(QStringLiteral("위로(&U)"), direction);
   rbUp->setObjectName("rbUp");
   rbDown = new QRadioButton(QStringLiteral("아래로(&D)"), direction);
@@ -46,6 +48,7 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   directionLayout->addWidget(rbDown);
 
   auto* origin = new QGroupBox(QStringLiteral(" 시작 위치 "), this);
+  origin->setObjectName("grpOrigin");
   rbFromCursor = new QRadioButton(QStringLiteral("현재 위치(&F)"), origin);
   rbFromCursor->setObjectName("rbFromCursor");
   rbFromCursor->setChecked(true);

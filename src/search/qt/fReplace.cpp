@@ -23,10 +23,11 @@ TfrmReplace::TfrmReplace(QWidget* parent) : QDialog(parent) {
   cbFindText = SearchDialogs::HistoryBox(this, "cbFindText");
   cbReplaceText = SearchDialogs::HistoryBox(this, "cbReplaceText");
   auto* texts = new QFormLayout;
-  texts->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
-  texts->addRow(QStringLiteral("바꿀 문자열(&L)"), cbReplaceText);
+  texts->addRow(SearchDialogs::Label(this, "lblFindText", QStringLiteral("찾을 문자열(&N)"), cbFindText), cbFindText);
+  texts->addRow(SearchDialogs::Label(this, "lblReplaceText", QStringLiteral("바꿀 문자열(&L)"), cbReplaceText), cbReplaceText);
 
   auto* options = new QGroupBox(QStringLiteral(" 옵션 "), this);
+  options->setObjectName("grpOptions");
   chkWholeWord = new QCheckBox(QStringLiteral("단어 단위로(&W)"), options);
   chkWholeWord->setObjectName("chkWholeWord");
   chkMatchCase = new QCheckBox(QStringLiteral("대/소문자 구분(&C)"), options);
@@ -39,6 +40,7 @@ TfrmReplace::TfrmReplace(QWidget* parent) : QDialog(parent) {
   optionsLayout->addWidget(chkRegularExpression);
 
   auto* scope = new QGroupBox(QStringLiteral("범위"), this);
+  scope->setObjectName("grpScope");
   rbEntire = new QRadioButton(QStringLiteral("전체(&G)"), scope);
   rbEntire->setObjectName("rbEntire");
   rbFromCursor = new QRadioButton(QStringLiteral("현재 위치 부터(&O)"), scope);
