@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -270,12 +272,40 @@ void TranslateForm(QWidget* form) {
   if (const TVelMultiLanguage* lang = MessageCatalogue()) TranslateForm(form, *lang);
 }
 
+namespace {
+
+bool WantsTranslation(QWidget* widget, const TVelMultiLanguage& lang) {
+  const QString name = FormClassName(widget);
+  const bool isForm = widget->isWindow() && (widget->property("formClass").isValid() || name.startsWith("Tfrm"));
+  return isForm || lang.HasSection(name.toStdString());
+}
+
+// Dialogs live in libraries below the application shell and cannot call TranslateForm
+// themselves; a window is polished once, after its constructor and before it is first shown,
+// so translating there labels every window of the program on its creation.
+class TranslateOnPolish : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+      const TVelMultiLanguage* lang = MessageCatalogue();
+      auto* widget = static_cast<QWidget*>(watched);
+      if (lang && lang->CanTranslate() && WantsTranslation(widget, *lang)) TranslateForm(widget, *lang);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 void InstallFormTranslation(TVelMultiLanguage& lang) {
   lang.OnTranslateAllForms = [](TVelMultiLanguage* sender) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-      const QString name = FormClassName(widget);
-      const bool isForm = widget->isWindow() && (widget->property("formClass").isValid() || name.startsWith("Tfrm"));
-      if (isForm || sender->HasSection(name.toStdString())) TranslateForm(widget, *sender);
-    }
+    for (QWidget* widget : QApplication::allWidgets())
+      if (WantsTranslation(widget, *sender)) TranslateForm(widget, *sender);
   };
+  static QPointer<TranslateOnPolish> filter;  // one per application, however many catalogues
+  if (qApp && !filter) {
+    filter = new TranslateOnPolish(qApp);
+    qApp->installEventFilter(filter);
+  }
 }

@@ -24,4 +24,6 @@ bool ApplyLanguageLine(QWidget* form, const std::string& path, const std::string
 
 // Makes `lang` re-label every existing window whenever it loads a language file: top-level
 // windows and any widget whose class has a section in the file (document windows, docked panes).
+// From then on such windows are also labelled on creation (before first shown) from the
+// program-wide catalogue (SetMessageCatalogue).
 void InstallFormTranslation(TVelMultiLanguage& lang);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ inline QComboBox* HistoryBox(QWidget* parent, const char* name) {
 inline QGroupBox* OptionBoxes(QWidget* parent, const QString& regularText, QBoxLayout::Direction direction,
                               QCheckBox*& wholeWord, QCheckBox*& matchCase, QCheckBox*& regular) {
   auto* group = new QGroupBox(QStringLiteral(" 옵션 "), parent);
+  group->setObjectName("grpOptions");
   auto check = [group](const QString& text, const char* name) {
     auto* box = new QCheckBox(text, group);
     box->setObjectName(name);
@@ -39,6 +41,14 @@ inline QGroupBox* OptionBoxes(QWidget* parent, const QString& regularText, QBoxL
   auto* layout = new QBoxLayout(direction, group);
   for (QCheckBox* box : {wholeWord, matchCase, regular}) layout->addWidget(box);
   return group;
+}
+
+// A caption for a form row, named so a language file can re-label it.
+inline QLabel* Label(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setBuddy(buddy);
+  return label;
 }
 
 inline std::vector<std::string> Items(const QComboBox* box) {

@@ -21,12 +21,13 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   setModal(true);
   cbFindText = SearchDialogs::HistoryBox(this, "cbFindText");
   auto* text = new QFormLayout;
-  text->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
+  text->addRow(SearchDialogs::Label(this, "lblFindText", QStringLiteral("찾을 문자열(&N)"), cbFindText), cbFindText);
 
   QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&R)"), QBoxLayout::TopToBottom,
                                                   chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* direction = new QGroupBox(QStringLiteral(" 찾을 방향 "), this);
+  direction->setObjectName("grpDirection");
   rbUp = new QRadioButton(QStringLiteral("위로(&U)"), direction);
   rbUp->setObjectName("rbUp");
   rbDown = new QRadioButton(QStringLiteral("아래로(&D)"), direction);
@@ -37,6 +38,7 @@ TfrmFind::TfrmFind(QWidget* parent) : QDialog(parent) {
   directionLayout->addWidget(rbDown);
 
   auto* origin = new QGroupBox(QStringLiteral(" 시작 위치 "), this);
+  origin->setObjectName("grpOrigin");
   rbFromCursor = new QRadioButton(QStringLiteral("현재 위치(&F)"), origin);
   rbFromCursor->setObjectName("rbFromCursor");
   rbFromCursor->setChecked(true);

@@ -35,13 +35,14 @@ TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(pa
   cbFindText = HistoryBox(this, "cbFindText");
   cbReplaceText = HistoryBox(this, "cbReplaceText");
   auto* texts = new QFormLayout;
-  texts->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
-  texts->addRow(QStringLiteral("바꿀 문자열(&L)"), cbReplaceText);
+  texts->addRow(SearchDialogs::Label(this, "lblFindText", QStringLiteral("찾을 문자열(&N)"), cbFindText), cbFindText);
+  texts->addRow(SearchDialogs::Label(this, "lblReplaceText", QStringLiteral("바꿀 문자열(&L)"), cbReplaceText), cbReplaceText);
 
   QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&E)"), QBoxLayout::LeftToRight,
                                                   chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* target = new QGroupBox(QStringLiteral(" 대상 "), this);
+  target->setObjectName("grpTarget");
   rbOpenFiles = new QRadioButton(QStringLiteral("열려 있는 모든 파일에서 찾기(&O)"), target);
   rbOpenFiles->setObjectName("rbOpenFiles");
   rbDirectory = new QRadioButton(QStringLiteral("지정 디렉토리에서 찾기(&D)"), target);
@@ -52,6 +53,7 @@ TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(pa
   targetLayout->addWidget(rbDirectory);
 
   m_folderGroup = new QGroupBox(QStringLiteral(" 디렉토리에서 찾기 옵션 "), this);
+  m_folderGroup->setObjectName("grpFolder");
   cbDirectory = HistoryBox(m_folderGroup, "cbDirectory");
   btnBrowse = new QPushButton(QStringLiteral("..."), m_folderGroup);
   btnBrowse->setObjectName("btnBrowse");
@@ -71,15 +73,15 @@ TfrmFindInFiles::TfrmFindInFiles(TSearchMode mode, QWidget* parent) : QDialog(pa
   cbEncoding->addItem(QStringLiteral("UTF-16 LE"), int(ateUnicodeLE));
   cbEncoding->addItem(QStringLiteral("UTF-16 BE"), int(ateUnicodeBE));
   auto* folder = new QFormLayout(m_folderGroup);
-  auto* directoryLabel = new QLabel(QStringLiteral("디렉토리(&R)"), m_folderGroup);
-  directoryLabel->setBuddy(cbDirectory);  // the row holds a layout, so the form cannot set it
+  auto* directoryLabel = SearchDialogs::Label(m_folderGroup, "lblDirectory", QStringLiteral("디렉토리(&R)"), cbDirectory);
   folder->addRow(directoryLabel, dirRow);
-  folder->addRow(QStringLiteral("파일 확장자(&X)"), cbFileMask);
-  folder->addRow(QStringLiteral("제외 디렉토리(&E)"), cbExcludeDir);
-  folder->addRow(QStringLiteral("인코딩"), cbEncoding);
+  folder->addRow(SearchDialogs::Label(m_folderGroup, "lblFileMask", QStringLiteral("파일 확장자(&X)"), cbFileMask), cbFileMask);
+  folder->addRow(SearchDialogs::Label(m_folderGroup, "lblExcludeDir", QStringLiteral("제외 디렉토리(&E)"), cbExcludeDir), cbExcludeDir);
+  folder->addRow(SearchDialogs::Label(m_folderGroup, "lblEncoding", QStringLiteral("인코딩"), cbEncoding), cbEncoding);
   folder->addRow(chkSubDirs);
 
   auto* output = new QGroupBox(QStringLiteral(" 출력 옵션 "), this);
+  output->setObjectName("grpOutput");
   chkToNewEditor = new QCheckBox(QStringLiteral("새 편집창으로 출력"), output);
   chkToNewEditor->setObjectName("chkToNewEditor");
   chkNewResultTab = new QCheckBox(QStringLiteral("새 검색 결과 탭"), output);

@@ -23,13 +23,14 @@ TfrmReplace::TfrmReplace(QWidget* parent) : QDialog(parent) {
   cbFindText = SearchDialogs::HistoryBox(this, "cbFindText");
   cbReplaceText = SearchDialogs::HistoryBox(this, "cbReplaceText");
   auto* texts = new QFormLayout;
-  texts->addRow(QStringLiteral("찾을 문자열(&N)"), cbFindText);
-  texts->addRow(QStringLiteral("바꿀 문자열(&L)"), cbReplaceText);
+  texts->addRow(SearchDialogs::Label(this, "lblFindText", QStringLiteral("찾을 문자열(&N)"), cbFindText), cbFindText);
+  texts->addRow(SearchDialogs::Label(this, "lblReplaceText", QStringLiteral("바꿀 문자열(&L)"), cbReplaceText), cbReplaceText);
 
   QGroupBox* options = SearchDialogs::OptionBoxes(this, QStringLiteral("정규 표현식 사용(&X)"), QBoxLayout::TopToBottom,
                                                   chkWholeWord, chkMatchCase, chkRegularExpression);
 
   auto* scope = new QGroupBox(QStringLiteral("범위"), this);
+  scope->setObjectName("grpScope");
   rbEntire = new QRadioButton(QStringLiteral("전체(&G)"), scope);
   rbEntire->setObjectName("rbEntire");
   rbFromCursor = new QRadioButton(QStringLiteral("현재 위치 부터(&O)"), scope);

@@ -23,9 +23,9 @@ TfrmTestRegExpr::TfrmTestRegExpr(QWidget* parent) : QDialog(parent) {
   memResult->setObjectName("memResult");
   memResult->setReadOnly(true);
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("정규 표현식"), txtExpression);
-  form->addRow(QStringLiteral("입력 문자열"), txtInput);
-  form->addRow(QStringLiteral("매칭 결과"), memResult);
+  form->addRow(SearchDialogs::Label(this, "lblExpression", QStringLiteral("정규 표현식"), txtExpression), txtExpression);
+  form->addRow(SearchDialogs::Label(this, "lblInput", QStringLiteral("입력 문자열"), txtInput), txtInput);
+  form->addRow(SearchDialogs::Label(this, "lblResult", QStringLiteral("매칭 결과"), memResult), memResult);
   btnRun = new QPushButton(QStringLiteral("실행"), this);
   btnRun->setObjectName("btnRun");
   btnRun->setDefault(true);

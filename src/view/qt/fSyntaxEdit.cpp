@@ -28,6 +28,14 @@ QLineEdit* NewEdit(QWidget* parent, const char* name) {
   return e;
 }
 
+// A row caption named so a language file can re-label it.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setBuddy(buddy);
+  return label;
+}
+
 QString ListText(const std::vector<std::string>& list) {
   QStringList lines;
   for (const std::string& s : list) lines << AnsiToQString(s);
@@ -69,7 +77,9 @@ TfrmSyntaxEdit::TfrmSyntaxEdit(const TVelDataFolders& folders, QWidget* parent)
   layout->addWidget(tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("확인"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("취소"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -98,16 +108,17 @@ void TfrmSyntaxEdit::BuildGeneralPage(QTabWidget* tabs) {
   });
   fileRow->addWidget(m_txtFile);
   fileRow->addWidget(browse);
-  form->addRow(QStringLiteral("문법 파일"), fileRow);
+  form->addRow(NewLabel(page, "lblFile", QStringLiteral("문법 파일"), m_txtFile), fileRow);
   m_txtName = NewEdit(page, "txtName");
-  form->addRow(QStringLiteral("문법 이름"), m_txtName);
+  form->addRow(NewLabel(page, "lblName", QStringLiteral("문법 이름"), m_txtName), m_txtName);
   m_txtExtensions = NewEdit(page, "txtExtensions");
-  form->addRow(QStringLiteral("파일 확장자"), m_txtExtensions);
+  form->addRow(NewLabel(page, "lblExtensions", QStringLiteral("파일 확장자"), m_txtExtensions), m_txtExtensions);
   m_txtDelimiter = NewEdit(page, "txtDelimiter");
-  form->addRow(QStringLiteral("단어 구분 기호"), m_txtDelimiter);
+  form->addRow(NewLabel(page, "lblDelimiter", QStringLiteral("단어 구분 기호"), m_txtDelimiter), m_txtDelimiter);
   m_chkCaseSensitive = new QCheckBox(QStringLiteral("대/소문자 구분"), page);
   m_chkCaseSensitive->setObjectName("chkCaseSensitive");
   form->addRow(m_chkCaseSensitive);
+  page->setObjectName("tabGeneral");
   tabs->addTab(page, QStringLiteral("일반"));
 }
 
@@ -115,29 +126,30 @@ void TfrmSyntaxEdit::BuildSyntaxPage(QTabWidget* tabs) {
   auto* page = new QWidget(tabs);
   auto* form = new QFormLayout(page);
   m_txtStringChar = NewEdit(page, "txtStringChar");
-  form->addRow(QStringLiteral("문자열 기호"), m_txtStringChar);
+  form->addRow(NewLabel(page, "lblStringChar", QStringLiteral("문자열 기호"), m_txtStringChar), m_txtStringChar);
   m_txtBlockBegin = NewEdit(page, "txtBlockBegin");
-  form->addRow(QStringLiteral("블록 시작 문자열"), m_txtBlockBegin);
+  form->addRow(NewLabel(page, "lblBlockBegin", QStringLiteral("블록 시작 문자열"), m_txtBlockBegin), m_txtBlockBegin);
   m_txtBlockEnd = NewEdit(page, "txtBlockEnd");
-  form->addRow(QStringLiteral("블록 끝 문자열"), m_txtBlockEnd);
+  form->addRow(NewLabel(page, "lblBlockEnd", QStringLiteral("블록 끝 문자열"), m_txtBlockEnd), m_txtBlockEnd);
   m_txtHexPrefix = NewEdit(page, "txtHexPrefix");
-  form->addRow(QStringLiteral("16진수 접두어"), m_txtHexPrefix);
+  form->addRow(NewLabel(page, "lblHexPrefix", QStringLiteral("16진수 접두어"), m_txtHexPrefix), m_txtHexPrefix);
   m_txtLineComment1 = NewEdit(page, "txtLineComment1");
-  form->addRow(QStringLiteral("한 줄 주석 1"), m_txtLineComment1);
+  form->addRow(NewLabel(page, "lblLineComment1", QStringLiteral("한 줄 주석 1"), m_txtLineComment1), m_txtLineComment1);
   m_txtLineComment2 = NewEdit(page, "txtLineComment2");
-  form->addRow(QStringLiteral("한 줄 주석 2"), m_txtLineComment2);
+  form->addRow(NewLabel(page, "lblLineComment2", QStringLiteral("한 줄 주석 2"), m_txtLineComment2), m_txtLineComment2);
   m_txtBlockCommentStart1 = NewEdit(page, "txtBlockCommentStart1");
   m_txtBlockCommentEnd1 = NewEdit(page, "txtBlockCommentEnd1");
   auto* pair1 = new QHBoxLayout;
   pair1->addWidget(m_txtBlockCommentStart1);
   pair1->addWidget(m_txtBlockCommentEnd1);
-  form->addRow(QStringLiteral("블록 주석 1 (시작, 끝)"), pair1);
+  form->addRow(NewLabel(page, "lblBlockComment1", QStringLiteral("블록 주석 1 (시작, 끝)"), m_txtBlockCommentStart1), pair1);
   m_txtBlockCommentStart2 = NewEdit(page, "txtBlockCommentStart2");
   m_txtBlockCommentEnd2 = NewEdit(page, "txtBlockCommentEnd2");
   auto* pair2 = new QHBoxLayout;
   pair2->addWidget(m_txtBlockCommentStart2);
   pair2->addWidget(m_txtBlockCommentEnd2);
-  form->addRow(QStringLiteral("블록 주석 2 (시작, 끝)"), pair2);
+  form->addRow(NewLabel(page, "lblBlockComment2", QStringLiteral("블록 주석 2 (시작, 끝)"), m_txtBlockCommentStart2), pair2);
+  page->setObjectName("tabSyntax");
   tabs->addTab(page, QStringLiteral("문법"));
 }
 
@@ -164,7 +176,7 @@ void TfrmSyntaxEdit::BuildColorPage(QTabWidget* tabs) {
   for (int g = 1; g <= 6; ++g) m_lstElements->addItem(QStringLiteral("예약어 %1").arg(g));
   row->addWidget(m_lstElements);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(QStringLiteral("색상 및 글꼴 스타일"), page));
+  right->addWidget(NewLabel(page, "lblColorStyle", QStringLiteral("색상 및 글꼴 스타일"), m_lstElements));
   m_btnColor = new QPushButton(page);
   m_btnColor->setObjectName("btnColor");
   m_btnColor->setMinimumWidth(80);
@@ -180,6 +192,7 @@ void TfrmSyntaxEdit::BuildColorPage(QTabWidget* tabs) {
   right->addWidget(m_chkUnderline);
   right->addStretch();
   row->addLayout(right);
+  page->setObjectName("tabColor");
   tabs->addTab(page, QStringLiteral("색상"));
 
   connect(m_lstElements, &QListWidget::currentRowChanged, this, &TfrmSyntaxEdit::ElementChanged);
