@@ -75,6 +75,8 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   QuorEdit().InitPaths();
   m_multiLang.ConfigureEditorLanguages();
   SetMessageCatalogue(&m_multiLang);
+  // Every window is translated when first shown and re-labelled when the language changes.
+  InstallFormTranslation(m_multiLang);
   m_propSaver = new TVelPropSaverQt(this);
   m_propSaver->Saver().INIFileName = QuorEdit().IniFileName;
   m_propSaver->Saver().ManageFormState = true;
