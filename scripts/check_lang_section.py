@@ -38,13 +38,13 @@ def arguments(value):
     "%s" takes the next one, so a translation may reorder arguments and still match."""
     result, nxt = [], 0
     for m in PLACEHOLDER.finditer(value):
-        spec = m.group(0)
-        if spec == "%%":
+        conv = m.group(0)
+        if conv == "%%":
             continue
-        index = re.match(r"%(\d+):", spec)
+        index = re.match(r"%(\d+):", conv)
         i = int(index.group(1)) if index else nxt
         nxt = i + 1
-        result.append((i, spec[-1].lower()))
+        result.append((i, conv[-1].lower()))
     return sorted(result)
 
 

@@ -40,18 +40,18 @@ std::string_view Utf8Prefix(std::string_view s, size_t chars) {
   return s;
 }
 
-void Pad(std::string& out, std::string_view body, const Spec& spec, bool numeric) {
+void Pad(std::string& out, std::string_view body, const Spec& conv, bool numeric) {
   const size_t len = Utf8Length(body);
-  const size_t width = static_cast<size_t>(spec.width);
+  const size_t width = static_cast<size_t>(conv.width);
   if (len >= width) {
     out += body;
     return;
   }
   const size_t fill = width - len;
-  if (spec.leftJustify) {
+  if (conv.leftJustify) {
     out += body;
     out.append(fill, ' ');
-  } else if (spec.zeroPad && numeric) {
+  } else if (conv.zeroPad && numeric) {
     // Zeros go after the sign.
     if (!body.empty() && (body[0] == '-' || body[0] == '+')) {
       out += body[0];
@@ -74,7 +74,7 @@ std::string Digits(uint64_t v, int base, bool upper) {
   return s;
 }
 
-std::string FormatInteger(const TMsgArg& a, const Spec& spec) {
+std::string FormatInteger(const TMsgArg& a, const Spec& conv) {
   bool negative = false;
   uint64_t magnitude = 0;
   if (a.IsSigned()) {
@@ -85,7 +85,7 @@ std::string FormatInteger(const TMsgArg& a, const Spec& spec) {
     magnitude = a.Unsigned();
   }
   std::string body;
-  switch (spec.conversion) {
+  switch (conv.conversion) {
     case 'x':
     case 'X': {
       uint64_t bits = magnitude;
@@ -93,7 +93,7 @@ std::string FormatInteger(const TMsgArg& a, const Spec& spec) {
         const int64_t v = a.Signed();
         bits = v >= INT32_MIN ? static_cast<uint32_t>(v) : static_cast<uint64_t>(v);
       }
-      body = Digits(bits, 16, spec.conversion == 'X');
+      body = Digits(bits, 16, conv.conversion == 'X');
       negative = false;
       break;
     }
@@ -108,18 +108,18 @@ std::string FormatInteger(const TMsgArg& a, const Spec& spec) {
     default:
       body = Digits(magnitude, 10, false);
   }
-  if (spec.precision > static_cast<int>(body.size()))
-    body.insert(0, std::min(spec.precision, MaxWidth) - body.size(), '0');
+  if (conv.precision > static_cast<int>(body.size()))
+    body.insert(0, std::min(conv.precision, MaxWidth) - body.size(), '0');
   if (negative) body.insert(0, 1, '-');
   return body;
 }
 
-std::string FormatFloat(double v, const Spec& spec) {
+std::string FormatFloat(double v, const Spec& conv) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   std::chars_format fmt = std::chars_format::general;
-  int precision = spec.precision < 0 ? 6 : std::min(spec.precision, 60);
-  switch (spec.conversion) {
+  int precision = conv.precision < 0 ? 6 : std::min(conv.precision, 60);
+  switch (conv.conversion) {
     case 'f': fmt = std::chars_format::fixed; break;
     case 'e': fmt = std::chars_format::scientific; break;
     default:
@@ -129,7 +129,7 @@ std::string FormatFloat(double v, const Spec& spec) {
   auto r = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
   if (r.ec != std::errc()) return TMsgArg(v).ToText();
   std::string s(buf, r.ptr);
-  if (spec.conversion == 'G' || spec.conversion == 'E')
+  if (conv.conversion == 'G' || conv.conversion == 'E')
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -148,7 +148,7 @@ bool IsConversion(char c) { return std::strchr("sdiuxXgGfeE", c) != nullptr && c
 // Reads flags, width and precision at format[pos]; leaves pos on the conversion letter.
 // '*' takes an integer argument; a wrong one becomes 0.
 Spec ParseSpec(std::string_view format, size_t& pos, std::span<const TMsgArg> args, size_t& next) {
-  Spec spec;
+  Spec conv;
   // "%1:s": an argument index, as the class library's Format has it, so a translation can put
   // the arguments in another order; the following conversions go on from that argument.
   size_t digitsEnd = pos;
@@ -167,58 +167,58 @@ Spec ParseSpec(std::string_view format, size_t& pos, std::span<const TMsgArg> ar
     return static_cast<int>(std::clamp<int64_t>(v, -MaxWidth, MaxWidth));
   };
   for (; pos < format.size(); ++pos) {
-    if (format[pos] == '-') spec.leftJustify = true;
-    else if (format[pos] == '0') spec.zeroPad = true;
+    if (format[pos] == '-') conv.leftJustify = true;
+    else if (format[pos] == '0') conv.zeroPad = true;
     else if (format[pos] != '+' && format[pos] != ' ' && format[pos] != '#') break;
   }
   if (pos < format.size() && format[pos] == '*') {
-    spec.width = starValue();
-    if (spec.width < 0) {
-      spec.leftJustify = true;
-      spec.width = -spec.width;
+    conv.width = starValue();
+    if (conv.width < 0) {
+      conv.leftJustify = true;
+      conv.width = -conv.width;
     }
     ++pos;
   } else {
     while (pos < format.size() && std::isdigit(static_cast<unsigned char>(format[pos])))
-      spec.width = std::min(spec.width * 10 + (format[pos++] - '0'), MaxWidth);
+      conv.width = std::min(conv.width * 10 + (format[pos++] - '0'), MaxWidth);
   }
   if (pos < format.size() && format[pos] == '.') {
     ++pos;
-    spec.precision = 0;
+    conv.precision = 0;
     if (pos < format.size() && format[pos] == '*') {
-      spec.precision = starValue();
+      conv.precision = starValue();
       ++pos;
     } else {
       while (pos < format.size() && std::isdigit(static_cast<unsigned char>(format[pos])))
-        spec.precision = std::min(spec.precision * 10 + (format[pos++] - '0'), MaxWidth);
+        conv.precision = std::min(conv.precision * 10 + (format[pos++] - '0'), MaxWidth);
     }
   }
-  if (pos < format.size()) spec.conversion = format[pos];
-  return spec;
+  if (pos < format.size()) conv.conversion = format[pos];
+  return conv;
 }
 
-std::string Convert(const Spec& spec, const TMsgArg& a, bool& numeric) {
+std::string Convert(const Spec& conv, const TMsgArg& a, bool& numeric) {
   numeric = false;
-  switch (spec.conversion) {
+  switch (conv.conversion) {
     case 's':
-      if (!a.IsText()) return Marker(spec.conversion, a.ToText());
-      if (spec.precision >= 0) return std::string(Utf8Prefix(a.Text(), static_cast<size_t>(spec.precision)));
+      if (!a.IsText()) return Marker(conv.conversion, a.ToText());
+      if (conv.precision >= 0) return std::string(Utf8Prefix(a.Text(), static_cast<size_t>(conv.precision)));
       return a.Text();
     case 'd':
     case 'i':
     case 'u':
     case 'x':
     case 'X':
-      if (!a.IsInteger()) return Marker(spec.conversion, a.ToText());
+      if (!a.IsInteger()) return Marker(conv.conversion, a.ToText());
       numeric = true;
-      return FormatInteger(a, spec);
+      return FormatInteger(a, conv);
     default:  // floats take integers too: a count shown as "%g" is harmless
-      if (a.IsText()) return Marker(spec.conversion, a.Text());
+      if (a.IsText()) return Marker(conv.conversion, a.Text());
       numeric = true;
       return FormatFloat(a.IsFloat() ? a.Float()
                          : a.IsSigned() ? static_cast<double>(a.Signed())
                                         : static_cast<double>(a.Unsigned()),
-                         spec);
+                         conv);
   }
 }
 
@@ -242,14 +242,14 @@ std::vector<char> FormatConversions(std::string_view format) {
     ++pos;
     if (pos >= format.size()) break;
     if (format[pos] == '%') continue;
-    const Spec spec = ParseSpec(format, pos, none, next);
-    if (!spec.conversion) continue;
-    if (!IsConversion(spec.conversion)) {
-      kinds.push_back(spec.conversion);  // shows up as a difference against a sound text
+    const Spec conv = ParseSpec(format, pos, none, next);
+    if (!conv.conversion) continue;
+    if (!IsConversion(conv.conversion)) {
+      kinds.push_back(conv.conversion);  // shows up as a difference against a sound text
       continue;
     }
     if (kinds.size() <= next) kinds.resize(next + 1, '?');
-    kinds[next++] = spec.conversion;
+    kinds[next++] = conv.conversion;
   }
   return kinds;
 }
@@ -274,19 +274,19 @@ std::string FormatMessage(std::string_view format, std::span<const TMsgArg> args
       continue;
     }
     ++pos;
-    const Spec spec = ParseSpec(format, pos, args, next);
-    if (!IsConversion(spec.conversion)) {
+    const Spec conv = ParseSpec(format, pos, args, next);
+    if (!IsConversion(conv.conversion)) {
       out += "%!";
-      if (spec.conversion) out += spec.conversion;
+      if (conv.conversion) out += conv.conversion;
       continue;
     }
     if (next >= args.size()) {
-      out += Marker(spec.conversion, "missing");
+      out += Marker(conv.conversion, "missing");
       continue;
     }
     bool numeric = false;
-    const std::string body = Convert(spec, args[next++], numeric);
-    Pad(out, body, spec, numeric);
+    const std::string body = Convert(conv, args[next++], numeric);
+    Pad(out, body, conv, numeric);
   }
   return out;
 }

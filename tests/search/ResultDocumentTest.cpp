@@ -64,7 +64,7 @@ TEST(ResultDocumentTest, LayoutAndDoubleClickTargets) {
     EXPECT_EQ(t.LineNo, c.line);
     EXPECT_EQ(t.Column, c.column);
   }
-  // the spec'd example: "(12, 34) : 5 : " opens line 34 at column 12 (0-based 11)
+  // the documented example: "(12, 34) : 5 : " opens line 34 at column 12 (0-based 11)
   std::vector<std::string> doc = {"", "h", "", "/x/f.c", "\t(12, 34) : 5 : text"};
   TResultLineTarget t;
   ASSERT_TRUE(ParseResultDocumentLine(doc, 4, t));

@@ -12,15 +12,15 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent), m_capsTime
   setSizeGripEnabled(true);
   const auto& specs = MainStatusPanelSpecs();
   for (int i = 0; i < MainStatusPanelCount; ++i) {
-    const TStatusPanelSpec& spec = specs[static_cast<size_t>(i)];
+    const TStatusPanelSpec& panel = specs[static_cast<size_t>(i)];
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(spec.Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAlignment(panel.Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // The widths are the least a panel gets; a longer catalogue text widens its panel.
-    label->setMinimumWidth(i == 0 ? 60 : spec.Width);
-    if (spec.BoldRed) label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    label->setMinimumWidth(i == 0 ? 60 : panel.Width);
+    if (panel.BoldRed) label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
     // Panel 12 fills what the others leave.
     addWidget(label, i == MainStatusPanelCount - 1 ? 1 : 0);
     m_panels[static_cast<size_t>(i)] = label;
