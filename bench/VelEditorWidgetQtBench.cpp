@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QImage>
+#include <cstdio>
 
 #include "text/CodePage.h"
 #include "view/VelSyntax.h"
@@ -22,9 +23,13 @@ QApplication* App() {
 std::vector<std::string> CLines(int count) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    lines.push_back("    if (value_" + std::to_string(i) + " > 0x1F) { count += compute(\"\xC7\xD1\xB1\xDB\", " +
-                    std::to_string(i) + "); } // \xB0\xA1\xB3\xAA");
+  // Numbers are zero-padded so every line has the same length wherever it is in the file.
+  char number[16];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(number, sizeof number, "%07d", i);
+    lines.push_back(std::string("    if (value_") + number + " > 0x1F) { count += compute(\"\xC7\xD1\xB1\xDB\", " +
+                    number + "); } // \xB0\xA1\xB3\xAA");
+  }
   return lines;
 }
 

@@ -443,6 +443,17 @@ const TVelEditorWidget::GlyphFonts& TVelEditorWidget::GlyphFontsFor(const QFont&
   g.Ascent = QFontMetrics(font).ascent();
   g.Underline = font.underline();
   g.StrikeOut = font.strikeOut();
+  for (char16_t c = 0x21; c < 0x7F; ++c) {
+    const QChar ch(c);
+    int n = 1;
+    quint32 glyph = 0;
+    if (g.Primary.glyphIndexesForChars(&ch, 1, &glyph, &n) && n == 1) {
+      QPointF advance;
+      g.Primary.advancesForGlyphIndexes(&glyph, &advance, 1);
+      g.AsciiGlyph[c] = glyph;
+      g.AsciiAdvance[c] = advance.x();
+    }
+  }
   return g;
 }
 
@@ -468,6 +479,12 @@ void TVelEditorWidget::DrawCells(QPainter& p, std::string_view text, int firstCo
     const size_t len = cp.IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
     if (col + static_cast<int>(len) <= firstVisible || b <= 0x20) {
       i += len;
+      continue;
+    }
+    if (b < 0x7F && fonts.AsciiGlyph[b] != 0) {
+      glyphs[0].append(fonts.AsciiGlyph[b]);
+      positions[0].append(QPointF(left + col * m_charWidth + (m_charWidth - fonts.AsciiAdvance[b]) / 2.0, 0));
+      ++i;
       continue;
     }
     wide.clear();

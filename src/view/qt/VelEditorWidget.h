@@ -181,6 +181,9 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
     bool Underline = false;
     bool StrikeOut = false;
     bool Valid = false;
+    // Printable ASCII is most of any line: its glyphs and advances are looked up once.
+    quint32 AsciiGlyph[128] = {};
+    double AsciiAdvance[128] = {};
   };
   const GlyphFonts& GlyphFontsFor(const QFont& font);
   GlyphFonts m_glyphFonts[16];
