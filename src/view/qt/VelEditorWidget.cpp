@@ -335,7 +335,12 @@ void TVelEditorWidget::PaintRowBackground(QPainter& p, int line, const QRect& ro
   p.setClipRect(clip);
   bool dflt = true;
   if (OnCustomDrawLineBackground) OnCustomDrawLineBackground(*this, p, line, row, dflt);
-  if (dflt) p.fillRect(row, ToQColor(RowBackground(*m_editor, m_look, line)));
+  if (dflt) {
+    // The text area was just filled with the base colour; a row of that colour needs no second
+    // fill unless a custom drawing went under it.
+    const TColor brush = RowBackground(*m_editor, m_look, line);
+    if (brush != m_look.Color || OnCustomDrawLineBackground) p.fillRect(row, ToQColor(brush));
+  }
   if (m_editor->HasOption(aeoShowColumnIndicator)) {
     const int x = row.left() + (m_editor->ColumnCount() - m_editor->LeftCol()) * m_charWidth + 1;
     if (x >= row.left() && x <= row.right()) {
