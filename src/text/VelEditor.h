@@ -307,6 +307,7 @@ class TVelEditor {
   void SelectedLinesOrAll(int& first, int& last) const;
   std::string JoinedLines(int first, int last) const;
   void RemoveLinesWhere(int first, int last, std::vector<char>& remove);
+  void RemoveMarkedLines(int first, int last, std::vector<char>& remove);
   void RecordSelection();
   void RecordSelectionAfter();
   void ConvertLinesInRange(int mode);  // 0 tabs to blanks, 1 blanks to tabs, 2 leading only

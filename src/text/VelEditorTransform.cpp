@@ -307,16 +307,20 @@ void TVelEditor::RemoveDuplicatedLines() {
     }
   }
   if (!any) return;
-  {
-    UpdateGuard guard(*this);
-    const TVelPoint caret = m_caret;
-    RecordSelection();
-    RemoveLinesWhere(first, last, remove);
-    SetSelStart(ClampPoint(caret));
-    PutCaret(ClampPoint(caret));
-    if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
-    ClearFixup();
-  }
+  RemoveMarkedLines(first, last, remove);
+}
+
+// Removes the marked lines of first..last as one undo step; the caret stays where it was, or
+// as near as the shorter document allows.
+void TVelEditor::RemoveMarkedLines(int first, int last, std::vector<char>& remove) {
+  UpdateGuard guard(*this);
+  const TVelPoint caret = m_caret;
+  RecordSelection();
+  RemoveLinesWhere(first, last, remove);
+  SetSelStart(ClampPoint(caret));
+  PutCaret(ClampPoint(caret));
+  if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
+  ClearFixup();
 }
 
 void TVelEditor::RemoveEmptyLines() {
@@ -329,16 +333,7 @@ void TVelEditor::RemoveEmptyLines() {
   for (int l = first; l <= last; ++l)
     if (m_lines->Strings(l).empty()) remove[static_cast<size_t>(l - first)] = any = true;
   if (!any) return;
-  {
-    UpdateGuard guard(*this);
-    const TVelPoint caret = m_caret;
-    RecordSelection();
-    RemoveLinesWhere(first, last, remove);
-    SetSelStart(ClampPoint(caret));
-    PutCaret(ClampPoint(caret));
-    if (m_undoList.Last()) m_undoList.Last()->CaretAfter = m_caret;
-    ClearFixup();
-  }
+  RemoveMarkedLines(first, last, remove);
 }
 
 // --- trimming and tabs ---
