@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "text/Utf8.h"
 
 namespace {
@@ -257,8 +261,13 @@ std::string CodePage::FromWide(std::u16string_view text, bool* lossy) const {
   return out;
 }
 
-size_t CodePage::FromUtf8(std::string_view utf8, char* out, bool* lossy) const {
-  const Tables& t = *m_tables;
+namespace {
+// UTF-8 to the page's bytes. The strict form stops at the first sequence that is not well
+// formed and returns npos; the other turns it into U+FFFD. *high tells whether a byte above
+// 0x7F was met.
+template <bool Strict>
+size_t DecodeUtf8To(const CodePage::Tables& t, bool doubleByte, std::string_view utf8, char* out, bool* lossy,
+                    bool* high) {
   const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
   const size_t n = utf8.size();
   char* o = out;
@@ -268,12 +277,43 @@ size_t CodePage::FromUtf8(std::string_view utf8, char* out, bool* lossy) const {
     if (b < 0x80) {
       *o++ = static_cast<char>(b);
       ++i;
+#ifdef __SSE2__
+      // Runs of ASCII sixteen bytes at a time; each block is loaded before it is stored, so
+      // this holds in place too.
+      while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(v)) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+        o += 16;
+        i += 16;
+      }
+#endif
       continue;
     }
+    if (high) *high = true;
+    if ((b & 0xF0) == 0xE0 && i + 3 <= n) {
+      if (const char32_t u = DecodeUtf8Three(data + i)) {
+        o = PutChar(t, doubleByte, u, o, lossy);
+        i += 3;
+        continue;
+      }
+      if (Strict) return std::string_view::npos;
+    }
+    const size_t start = i;
     const char32_t u = DecodeUtf8Char(data, n, i);
-    o = PutChar(t, m_doubleByte, u, o, lossy);
+    if (Strict && i - start == 1) return std::string_view::npos;  // a byte above 0x7F alone
+    o = PutChar(t, doubleByte, u, o, lossy);
   }
   return static_cast<size_t>(o - out);
+}
+}  // namespace
+
+size_t CodePage::FromUtf8(std::string_view utf8, char* out, bool* lossy) const {
+  return DecodeUtf8To<false>(*m_tables, m_doubleByte, utf8, out, lossy, nullptr);
+}
+
+size_t CodePage::FromWellFormedUtf8(std::string_view utf8, char* out, bool* lossy, bool* high) const {
+  return DecodeUtf8To<true>(*m_tables, m_doubleByte, utf8, out, lossy, high);
 }
 
 size_t CodePage::FromUtf16Bytes(const char* bytes, size_t units, bool bigEndian, char* out, bool* lossy) const {

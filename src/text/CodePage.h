@@ -39,7 +39,11 @@ class CodePage {
   // Straight from UTF-8 to this code page (strict decoding, U+FFFD for bad sequences).
   std::string FromUtf8(std::string_view utf8, bool* lossy = nullptr) const;
   // Raw forms for whole files: out must hold as many bytes as the input has; returns the length.
+  // No character comes out longer than it went in, so out may be the input itself (in place).
   size_t FromUtf8(std::string_view utf8, char* out, bool* lossy) const;
+  // The same for guessing an encoding: std::string_view::npos at the first sequence that is not
+  // well formed (out is then partly written); *high is set when a byte above 0x7F was met.
+  size_t FromWellFormedUtf8(std::string_view utf8, char* out, bool* lossy, bool* high) const;
   size_t FromUtf16Bytes(const char* bytes, size_t units, bool bigEndian, char* out, bool* lossy) const;
   std::string ToUtf8(std::string_view text) const;
 

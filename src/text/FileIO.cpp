@@ -107,10 +107,10 @@ TFileBytes ReadAll(TFileReader& reader) {
   // The size is a hint: a file may grow while it is read, and pipes have none.
   size_t capacity = reader.SizeHint() > 0 ? reader.SizeHint() + 1 : 65536;
   TFileBytes bytes;
-  bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
+  bytes.Data = MakeLargeBuffer(capacity);
   for (;;) {
     if (bytes.Size == capacity) {
-      auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      auto bigger = MakeLargeBuffer(capacity * 2);
       std::memcpy(bigger.get(), bytes.Data.get(), bytes.Size);
       bytes.Data = std::move(bigger);
       capacity *= 2;

@@ -21,9 +21,11 @@ class EFileError : public std::runtime_error {
 #include <functional>
 #include <memory>
 
+#include "text/LargeMemory.h"
+
 // The bytes of a whole file, in a buffer that was never zero-filled (large files load faster).
 struct TFileBytes {
-  std::unique_ptr<char[]> Data;
+  TLargeBuffer Data;
   size_t Size = 0;
   std::string_view View() const { return {Data.get(), Size}; }
 };

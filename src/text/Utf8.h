@@ -27,3 +27,13 @@ inline char32_t DecodeUtf8Char(const unsigned char* data, size_t n, size_t& i) {
   i += static_cast<size_t>(len);
   return c;
 }
+
+// The three-byte sequence at data[0..2] (the caller has checked that the lead byte is 0xE0-0xEF
+// and that three bytes are there), or 0 when it is not well formed. Korean text is almost all
+// such sequences, so converters try this before the general decoder.
+inline char32_t DecodeUtf8Three(const unsigned char* data) {
+  const unsigned c1 = data[1], c2 = data[2];
+  if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return 0;
+  const char32_t u = (data[0] & 0x0Fu) << 12 | (c1 & 0x3Fu) << 6 | (c2 & 0x3Fu);
+  return u >= 0x800 && (u < 0xD800 || u >= 0xE000) ? u : 0;
+}

@@ -12,6 +12,7 @@
 
 #include "text/CodePage.h"
 #include "text/FileIO.h"
+#include "text/TextScan.h"
 #include "text/Utf8.h"
 #include "text/VelStrUtils.h"
 
@@ -19,49 +20,16 @@ namespace {
 
 bool g_detectUtf8WithoutMark = true;
 
-// First CR, LF or NUL byte in [p, end), or end.
-inline const char* FindBreakOrNul(const char* p, const char* end) {
-#ifdef __SSE2__
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int m = _mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, zero)));
-    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
-    p += 16;
-  }
-#endif
-  while (p < end && *p != '\n' && *p != '\r' && *p != '\0') ++p;
-  return p;
-}
-
-// Upper bound of the number of lines, so the line array is allocated once.
-size_t EstimateLines(const char* p, size_t n) {
-  size_t lf = 0, cr = 0;
-  const char* end = p + n;
-#ifdef __SSE2__
-  const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    lf += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vlf)))));
-    cr += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vcr)))));
-    p += 16;
-  }
-#endif
-  for (; p < end; ++p) {
-    lf += *p == '\n';
-    cr += *p == '\r';
-  }
-  return std::max(lf, cr) + 1;
-}
-
 // Whether data is valid UTF-8; high is set when it holds a byte above 0x7F.
 bool CheckUtf8(std::string_view data, bool& high) {
   const auto* d = reinterpret_cast<const unsigned char*>(data.data());
   const size_t n = data.size();
   size_t i = 0;
   while (i < n) {
-    // Skip ASCII eight bytes at a time.
+    // Skip ASCII sixteen, then eight bytes at a time.
+#ifdef __SSE2__
+    while (i + 16 <= n && !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)))) i += 16;
+#endif
     while (i + 8 <= n) {
       uint64_t w;
       std::memcpy(&w, d + i, 8);
@@ -72,6 +40,10 @@ bool CheckUtf8(std::string_view data, bool& high) {
     const unsigned char b = d[i];
     if (b < 0x80) { ++i; continue; }
     high = true;
+    if ((b & 0xF0) == 0xE0 && i + 3 <= n && DecodeUtf8Three(d + i)) {
+      i += 3;
+      continue;
+    }
     const size_t start = i;
     DecodeUtf8Char(d, n, i);
     if (i - start == 1) return false;  // a byte above 0x7F alone is never valid UTF-8
@@ -339,39 +311,47 @@ TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {
 }
 
 void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
-  m_lines.reserve(EstimateLines(data, length));
-  const char* end = data + length;
-  char* p = data;
-  bool seenCR = false, askedNul = false;
-  while (p < end) {
-    char* lineStart = p;
-    for (;;) {
-      p = const_cast<char*>(FindBreakOrNul(p, end));
-      if (p == end || *p != '\0') break;
-      if (!askedNul) {
-        askedNul = true;
-        if (OnConfirmConvert) OnConfirmConvert();
-      }
-      if (m_convertNullToSpace) *p = ' ';
-      ++p;
-    }
-    m_lines.emplace_back(lineStart, static_cast<uint32_t>(p - lineStart));
-    if (p == end) break;
-    if (*p == '\r') {
-      const bool lfFollows = p + 1 < end && p[1] == '\n';
-      if (!seenCR) {
-        seenCR = true;
-        m_lineBreakStyle = lfFollows ? albDos : albMac;
-      }
-      p += lfFollows ? 2 : 1;
-    } else {
-      m_lineBreakStyle = albUnix;
-      ++p;
-    }
+  const TBreakCounts counts = CountBreaks(data, length);
+  // NUL never ends a line: it is asked about once and then kept or turned into a space.
+  if (counts.HasNul) {
+    if (OnConfirmConvert) OnConfirmConvert();
+    if (m_convertNullToSpace)
+      for (char* p = data; (p = static_cast<char*>(std::memchr(p, '\0', static_cast<size_t>(data + length - p))));)
+        *p++ = ' ';
   }
+  m_lines.reserve(m_lines.size() + std::max(counts.LF, counts.CR) + 1);
+  size_t lineStart = 0;
+  bool seenCR = false, lfAfterCR = false;
+  TVelLineBreakStyle firstCRStyle = albDos;
+  auto takeBreak = [&](size_t pos) {
+    if (pos < lineStart) return;  // the LF of a CR LF pair
+    m_lines.emplace_back(data + lineStart, static_cast<uint32_t>(pos - lineStart));
+    if (data[pos] == '\n') {
+      lfAfterCR = true;
+      lineStart = pos + 1;
+      return;
+    }
+    const bool lfFollows = pos + 1 < length && data[pos + 1] == '\n';
+    if (!seenCR) {
+      seenCR = true;
+      lfAfterCR = false;
+      firstCRStyle = lfFollows ? albDos : albMac;
+    }
+    lineStart = pos + (lfFollows ? 2 : 1);
+  };
+  size_t base = 0;
+  for (; base + 64 <= length; base += 64)
+    for (uint64_t mask = BreakMask64(data + base); mask; mask &= mask - 1)
+      takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
+  for (size_t pos = base; pos < length; ++pos)
+    if (data[pos] == '\n' || data[pos] == '\r') takeBreak(pos);
+  if (lineStart < length) m_lines.emplace_back(data + lineStart, static_cast<uint32_t>(length - lineStart));
+  // Every LF on its own says Unix and the first CR says its own style: the last word stays.
+  if (lfAfterCR) m_lineBreakStyle = albUnix;
+  else if (seenCR) m_lineBreakStyle = firstCRStyle;
 }
 
-void TVelEditorStrings::TakeBuffer(std::unique_ptr<char[]> data, size_t length) {
+void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length) {
   BeginUpdate();
   m_lineBreakStyle = albDos;
   Clear();
@@ -384,7 +364,7 @@ void TVelEditorStrings::TakeBuffer(std::unique_ptr<char[]> data, size_t length) 
 }
 
 void TVelEditorStrings::SetTextBuffer(std::string_view data) {
-  auto copy = std::make_unique_for_overwrite<char[]>(data.size() + 1);
+  auto copy = MakeLargeBuffer(data.size() + 1);
   std::memcpy(copy.get(), data.data(), data.size());
   TakeBuffer(std::move(copy), data.size());
 }
@@ -396,8 +376,8 @@ void TVelEditorStrings::DecodeStream(const std::function<size_t(char*, size_t)>&
   const bool bigEndian = m_encoding == ateUnicodeBE;
   // Decoded text is never longer than its Unicode form; only the written part is touched.
   size_t capacity = sizeHint + 16, length = 0;
-  auto out = std::make_unique_for_overwrite<char[]>(capacity);
-  auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize + 8);
+  auto out = MakeLargeBuffer(capacity);
+  auto chunk = MakeLargeBuffer(ChunkSize + 8);
   size_t carry = 0;
   bool first = true;
   for (;;) {
@@ -421,7 +401,7 @@ void TVelEditorStrings::DecodeStream(const std::function<size_t(char*, size_t)>&
                                                       : Utf8Boundary(piece, have - start));
     if (length + (usable - start) + 4 > capacity) {
       capacity = std::max(capacity * 2, length + (usable - start) + 16);
-      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      auto bigger = MakeLargeBuffer(capacity);
       std::memcpy(bigger.get(), out.get(), length);
       out = std::move(bigger);
     }
@@ -450,39 +430,20 @@ void TVelEditorStrings::DecodeAndSplit(std::string_view data) {
       data.size());
 }
 
-TVelTextEncoding TVelEditorStrings::DetectEncoding(TFileReader& reader) {
-  // Read in chunks so that only the text, never the raw file, has to be held in memory.
-  auto chunk = std::make_unique_for_overwrite<char[]>(ChunkSize + 8);
-  size_t carry = 0;
-  bool first = true, high = false;
-  TVelTextEncoding result = ateAnsi;
-  for (;;) {
-    const size_t got = reader.Read(chunk.get() + carry, ChunkSize);
-    const size_t have = carry + got;
-    const bool end = got == 0;
-    if (first) {
-      if (have < 3 && !end) {
-        carry = have;
-        continue;
-      }
-      first = false;
-      const std::string_view head(chunk.get(), have);
-      if (StartsWith(head, MarkLE)) { result = ateUnicodeLE; break; }
-      if (StartsWith(head, MarkBE)) { result = ateUnicodeBE; break; }
-      if (StartsWith(head, MarkUtf8)) { result = ateUTF8; break; }
-      if (!g_detectUtf8WithoutMark) break;
-    }
-    const size_t usable = end ? have : Utf8Boundary(chunk.get(), have);
-    if (!CheckUtf8(std::string_view(chunk.get(), usable), high)) break;
-    if (end) {
-      if (high) result = ateUTF8NoBOM;
-      break;
-    }
-    carry = have - usable;
-    std::memmove(chunk.get(), chunk.get() + usable, carry);
+TVelTextEncoding TVelEditorStrings::DetectMark(TFileReader& reader) {
+  char head[3];
+  size_t have = 0;
+  while (have < sizeof head) {
+    const size_t got = reader.Read(head + have, sizeof head - have);
+    if (got == 0) break;
+    have += got;
   }
   reader.Rewind();
-  return result;
+  const std::string_view text(head, have);
+  if (StartsWith(text, MarkLE)) return ateUnicodeLE;
+  if (StartsWith(text, MarkBE)) return ateUnicodeBE;
+  if (StartsWith(text, MarkUtf8)) return ateUTF8;
+  return ateUnknown;
 }
 
 void TVelEditorStrings::LoadFromBuffer(std::string_view data) {
@@ -498,17 +459,45 @@ void TVelEditorStrings::LoadFromStream(std::istream& stream) {
   LoadFromBuffer(data);
 }
 
+size_t TVelEditorStrings::DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes) {
+  const size_t ascii = AsciiPrefixLength(bytes.Data.get(), bytes.Size);
+  if (ascii == bytes.Size) return bytes.Size;
+  // Most ANSI files fail the test within a few bytes of their first high one; checking a head
+  // first keeps those from being decoded over at all.
+  constexpr size_t Head = 65536;
+  const std::string_view rest = bytes.View().substr(ascii);
+  bool high = false;
+  if (!CheckUtf8(rest.substr(0, Utf8Boundary(rest.data(), std::min(rest.size(), Head))), high)) return bytes.Size;
+  bool lossy = false;
+  const size_t length = CodePage::Ansi().FromWellFormedUtf8(rest, bytes.Data.get() + ascii, &lossy, &high);
+  if (length != std::string_view::npos) {
+    m_encoding = ateUTF8NoBOM;
+    m_lossy = lossy;
+    return ascii + length;
+  }
+  // Malformed far into the file, after part of it was decoded: read the bytes again.
+  reader.Rewind();
+  bytes = ReadAll(reader);
+  return bytes.Size;
+}
+
 void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
   bool exists = true;
   TFileReader reader(fileName, &exists);
   if (!exists) return;
   BeginUpdate();
-  if (m_encoding == ateUnknown) m_encoding = DetectEncoding(reader);
-  if (m_encoding == ateAnsi) {
-    // ANSI lines point straight into the bytes read: no second copy of a large file.
+  if (m_encoding == ateUnknown) m_encoding = DetectMark(reader);
+  if (m_encoding == ateUnknown || m_encoding == ateAnsi) {
+    // Read once: a file without a mark is mostly ANSI, whose lines point straight into the
+    // bytes read; one that turns out to be UTF-8 is decoded over them (no character grows).
     m_lossy = false;
     TFileBytes bytes = ReadAll(reader);
-    TakeBuffer(std::move(bytes.Data), bytes.Size);
+    size_t length = bytes.Size;
+    if (m_encoding == ateUnknown) {
+      m_encoding = ateAnsi;
+      if (g_detectUtf8WithoutMark) length = DecodeIfUtf8(reader, bytes);
+    }
+    TakeBuffer(std::move(bytes.Data), length);
   } else {
     DecodeStream([&](char* buffer, size_t n) { return reader.Read(buffer, n); }, reader.SizeHint());
   }

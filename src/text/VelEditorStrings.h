@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/LargeMemory.h"
 #include "text/VelLineAttribute.h"
 
 class TFileReader;
@@ -112,8 +113,6 @@ class TVelEditorStrings {
 
   static TVelTextEncoding DetectEncoding(std::string_view data);
   static TVelTextEncoding DetectEncoding(std::istream& stream);
-  // Reads the file in chunks to decide, then rewinds it.
-  static TVelTextEncoding DetectEncoding(TFileReader& reader);
   // Replaces the whole content by the lines of the buffer (taken over, not copied).
   void SetTextBuffer(std::string_view data);
   void LoadFromBuffer(std::string_view data);  // decodes by Encoding (detected when unknown)
@@ -168,10 +167,15 @@ class TVelEditorStrings {
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
   void DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint);
-  void TakeBuffer(std::unique_ptr<char[]> data, size_t length);
+  void TakeBuffer(TLargeBuffer data, size_t length);
+  // The encoding a byte-order mark at the start names, or ateUnknown; rewinds the file.
+  static TVelTextEncoding DetectMark(TFileReader& reader);
+  // For a file without a mark: decodes the bytes read in place and sets ateUTF8NoBOM when they
+  // are valid UTF-8 with a byte above 0x7F; returns the length of the text.
+  size_t DecodeIfUtf8(TFileReader& reader, struct TFileBytes& bytes);
 
-  std::vector<Line> m_lines;
-  std::vector<std::unique_ptr<char[]>> m_buffers;
+  std::vector<Line, TLargeAllocator<Line>> m_lines;
+  std::vector<TLargeBuffer> m_buffers;
   int m_updateCount = 0;
   bool m_changedInUpdate = false;
   TVelTextEncoding m_encoding = ateUnknown;
