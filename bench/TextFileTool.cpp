@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   const std::string mode = argv[1];
   if (mode == "floor") {
-    // The least any in-memory load can cost here: bringing a buffer of the file's size into memory.
+    // The least any in-memory load can cost: reading the file into one buffer.
     rusage r0{}, r1{};
     getrusage(RUSAGE_SELF, &r0);
     const TFileBytes bytes = ReadFileBytes(argv[2]);

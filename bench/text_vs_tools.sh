@@ -35,36 +35,36 @@ open(f"{work}/utf8.txt", "wb").write(text.encode("utf-8"))
 open(f"{work}/utf16.txt", "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
 PY
 
-best() {  # best processor time (user + system) in ms of three runs of a command
-  local b=999999
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$work/time.txt" -f "%U %S" "$@" >/dev/null 2>&1
-    local t; t=$(tail -1 "$work/time.txt")
-    local ms; ms=$(python3 -c "u,s='$t'.split(); print(int((float(u)+float(s))*1000))")
-    [ "$ms" -lt "$b" ] && b=$ms
-  done
-  echo "$b"
+best() {  # best processor time (user + system) in ms of five runs of a command
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys
+best = None
+for _ in range(5):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    ms = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000
+    best = ms if best is None else min(best, ms)
+print(round(best, 1))
+PY
 }
-ours() {  # best processor time in ms of one field the tool reports
+ours() {  # best processor time in ms of one field the tool reports, of five runs
   local field=$1; shift
-  local b=999999
-  for _ in 1 2 3; do
-    local v; v=$("$tool" "$@" | tr ' ' '\n' | grep -A1 "^$field\$" | tail -1)
-    v=${v%.*}; [ "$v" -lt "$b" ] && b=$v
-  done
-  echo "$b"
+  for _ in 1 2 3 4 5; do
+    "$tool" "$@" | tr ' ' '\n' | grep -A1 "^$field\$" | tail -1
+  done | sort -g | head -1
 }
 ratio() { python3 -c "print(f'{max($1,1)/max($2,1):.2f}')"; }
 
 cat "$work"/*.txt >/dev/null  # warm the page cache
-echo "Processor times (user + system), best of three; the machine may be shared."
+echo "Processor times (user + system), best of five; the machine may be shared."
 wc_ms=$(best wc -l "$work/ansi.txt")
 load_ms=$(ours load_cpu_ms load "$work/ansi.txt")
 rss=$("$tool" load "$work/ansi.txt" | sed 's/.*maxrss_kb //')
 size_kb=$(( $(stat -c %s "$work/ansi.txt") / 1024 ))
 floor_ms=$(ours floor_cpu_ms floor "$work/ansi.txt")
 echo "ANSI 100 MB load: ${load_ms} ms, wc -l ${wc_ms} ms, ratio $(ratio "$load_ms" "$wc_ms") (target <= 3)"
-echo "  reading the file into one fresh buffer alone costs ${floor_ms} ms here (ratio to it $(ratio "$load_ms" "$floor_ms"))"
+echo "  reading the file into memory alone costs ${floor_ms} ms here; the rest is finding the lines"
 echo "ANSI 100 MB peak memory: ${rss} KiB for ${size_kb} KiB, ratio $(ratio "$rss" "$size_kb") (target <= 2)"
 iconv_ms=$(best sh -c "iconv -f UTF-8 -t CP949 '$work/utf8.txt' > '$work/out.txt'")
 utf8_ms=$(ours load_cpu_ms load "$work/utf8.txt")

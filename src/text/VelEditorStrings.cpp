@@ -536,6 +536,10 @@ void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& si
     case ateUTF8: sink(MarkUtf8); break;
     default: break;
   }
+  if (m_encoding == ateAnsi) {
+    WriteAnsiRuns(sink);
+    return;
+  }
   // Lines are joined and encoded a chunk at a time; a chunk always ends at a line break, so
   // no character is cut in two.
   const std::string_view brk = LineBreakText();
@@ -570,6 +574,51 @@ void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& si
     }
   }
   if (!chunk.empty()) flush();
+}
+
+void TVelEditorStrings::WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const {
+  const std::string_view brk = LineBreakText();
+  // A run is a stretch of one loaded buffer that already holds the lines and their breaks as
+  // they are to be written; an unchanged document is a single run, written without a copy.
+  const char* runStart = nullptr;
+  size_t runLength = 0;
+  const char* bufferEnd = nullptr;
+  auto flush = [&] {
+    if (runLength) sink(std::string_view(runStart, runLength));
+    runLength = 0;
+  };
+  auto bufferEndOf = [&](const char* p) -> const char* {
+    for (const auto& b : m_buffers)
+      if (p >= b.get() && p < b.get() + b.get_deleter().Size) return b.get() + b.get_deleter().Size;
+    return nullptr;
+  };
+  const size_t n = m_lines.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Line& line = m_lines[i];
+    const std::string_view text = line.Text();
+    const std::string_view tail = i + 1 >= n || !m_lines[i + 1].attr.Has(alfBreaked) ? brk : std::string_view();
+    if (!line.Owned() && text.data()) {
+      if (!(runLength && text.data() == runStart + runLength && text.data() < bufferEnd)) {
+        flush();
+        runStart = text.data();
+        bufferEnd = bufferEndOf(runStart);
+      }
+      const char* after = text.data() + text.size();
+      if (bufferEnd && static_cast<size_t>(bufferEnd - after) >= tail.size() &&
+          std::memcmp(after, tail.data(), tail.size()) == 0) {
+        runLength += text.size() + tail.size();
+        continue;
+      }
+      runLength += text.size();  // the line is in the buffer, its break is not
+      flush();
+      sink(tail);
+      continue;
+    }
+    flush();
+    sink(text);
+    sink(tail);
+  }
+  flush();
 }
 
 std::string TVelEditorStrings::EncodeText() {

@@ -150,6 +150,7 @@ class TVelEditorStrings {
     ~Line() { Free(); }
     std::string_view Text() const { return {m_data, m_length & LengthMask}; }
     uint32_t Length() const { return m_length & LengthMask; }
+    bool Owned() const { return (m_length & OwnedBit) != 0; }
     void Assign(std::string_view text);
 
    private:
@@ -163,6 +164,8 @@ class TVelEditorStrings {
     TVelLineAttribute attr;
   };
   void Changed();
+  // Saves ANSI text: runs of unchanged lines go to sink straight from the loaded buffers.
+  void WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const;
   void SplitBuffer(char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.

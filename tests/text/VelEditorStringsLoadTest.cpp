@@ -130,3 +130,30 @@ TEST_F(LoadFixture, Utf8WithoutMarkDecodesInPlaceAndReportsLosses) {
   EXPECT_EQ(raw.Encoding(), ateAnsi);
   EXPECT_EQ(raw[0], "\xED\x95\x9C");
 }
+
+TEST_F(LoadFixture, SavedAnsiTextIsTheJoinedLinesAfterAnyEdits) {
+  // Unchanged stretches are written straight from the loaded bytes; whatever was edited,
+  // inserted, removed, joined or re-broken in between must still come out as the lines say.
+  std::mt19937 rng(5);
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    const std::string brk = breaks[rng() % 3];
+    for (int k = static_cast<int>(rng() % 12); k > 0; --k) bytes += std::string(rng() % 5, 'a' + k) + brk;
+    if (rng() % 2) bytes += "last";
+    TVelEditorStrings s;
+    s.SetEncoding(ateAnsi);
+    s.LoadFromFile(Write(bytes));
+    for (int edit = static_cast<int>(rng() % 4); edit > 0 && s.Count() > 0; --edit) {
+      const int at = static_cast<int>(rng() % static_cast<unsigned>(s.Count()));
+      switch (rng() % 5) {
+        case 0: s.SetStrings(at, "edited"); break;
+        case 1: s.Insert(at, "new"); break;
+        case 2: s.Delete(at); break;
+        case 3: s.SetBreaked(at, true); break;
+        default: s.SetLineBreakStyle(static_cast<TVelLineBreakStyle>(rng() % 3)); break;
+      }
+    }
+    ASSERT_EQ(s.EncodeText(), s.GetTextStr()) << testing::PrintToString(bytes);
+  }
+}
