@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDrag>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -149,8 +150,12 @@ void TVelEditorWidget::SetEditorFont(const QString& family, int pointSize) {
   QFont font(family, pointSize);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  // Korean and Hanja glyphs come from a CJK monospaced face when the chosen font lacks them.
-  font.setFamilies({family, QStringLiteral("Noto Sans Mono CJK KR"), QStringLiteral("NanumGothicCoding"),
+  // The name resolves through fontconfig as in any program ("Courier" is usually an alias of the
+  // system's monospaced face) rather than falling straight to the CJK face below, which would
+  // then draw Latin text too. Korean and Hanja glyphs come from a CJK monospaced face when the
+  // resolved font lacks them.
+  const QString resolved = QFontInfo(font).family();
+  font.setFamilies({family, resolved, QStringLiteral("Noto Sans Mono CJK KR"), QStringLiteral("NanumGothicCoding"),
                     QStringLiteral("DejaVu Sans Mono")});
   m_font = font;
   UpdateMetrics();
@@ -436,6 +441,21 @@ void TVelEditorWidget::PaintGutterRow(QPainter& p, int line, const QRect& row) {
   }
 }
 
+namespace {
+// The face for the characters the chosen font lacks: the first CJK monospaced face with both
+// Hangul and Hanja (the system's own Korean fallback may have no Hanja), else that fallback.
+QRawFont CjkFace(const QFont& font) {
+  for (const char* family : {"Noto Sans Mono CJK KR", "NanumGothicCoding"}) {
+    QFont cjk = font;
+    cjk.setFamilies({QString::fromLatin1(family)});
+    const QRawFont raw = QRawFont::fromFont(cjk, QFontDatabase::Korean);
+    if (raw.isValid() && raw.supportsCharacter(QChar(0xD55C)) && raw.supportsCharacter(QChar(0x6F22))) return raw;
+  }
+  const QRawFont fallback = QRawFont::fromFont(font, QFontDatabase::Korean);
+  return fallback.isValid() ? fallback : QRawFont::fromFont(font, QFontDatabase::Latin);
+}
+}  // namespace
+
 const TVelEditorWidget::GlyphFonts& TVelEditorWidget::GlyphFontsFor(const QFont& font) {
   // Every font drawn is the base font with some of four styles, so those bits are the key.
   const int key = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
@@ -443,8 +463,7 @@ const TVelEditorWidget::GlyphFonts& TVelEditorWidget::GlyphFontsFor(const QFont&
   if (g.Valid) return g;
   g.Valid = true;
   g.Primary = QRawFont::fromFont(font, QFontDatabase::Latin);
-  g.Korean = QRawFont::fromFont(font, QFontDatabase::Korean);
-  if (!g.Korean.isValid()) g.Korean = g.Primary;
+  g.Korean = CjkFace(font);
   g.Ascent = QFontMetrics(font).ascent();
   g.Underline = font.underline();
   g.StrikeOut = font.strikeOut();

@@ -54,6 +54,8 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   // The base font by name and size; Hangul and Hanja come from a CJK face when it lacks them.
   void SetEditorFont(const QString& family, int pointSize);
   const QFont& EditorFont() const { return m_font; }
+  // The face that draws what the base font lacks (Hangul, Hanja).
+  QRawFont FallbackFace() { return GlyphFontsFor(m_font).Korean; }
   void SetGutterImages(const QList<QPixmap>& images);
   const QList<QPixmap>& GutterImages() const { return m_gutterImages; }
   void SetWantTabs(bool value) { m_wantTabs = value; }

@@ -1,4 +1,7 @@
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QRawFont>
 #include <QtTest>
 
 #include "text/CodePage.h"
@@ -34,6 +37,20 @@ class VelEditorWidgetTest : public QObject {
     Press(w, CellPoint(w, 1, 0, 1));
     QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, CellPoint(w, 1, 0, 1));
     QCOMPARE(w.Editor().CaretX(), 1);
+  }
+
+  void fontNameResolvesLikeAnyProgramsAndKoreanAndHanjaComeFromACjkFace() {
+    // "Courier" is not installed here: Latin text uses what fontconfig makes of the name, and
+    // only the characters that face lacks come from a CJK one.
+    TVelEditorWidget w;
+    w.SetEditorFont(QStringLiteral("Courier"), 10);
+    QFont plain(QStringLiteral("Courier"), 10);
+    plain.setStyleHint(QFont::TypeWriter);
+    plain.setFixedPitch(true);
+    QCOMPARE(QRawFont::fromFont(w.EditorFont(), QFontDatabase::Latin).familyName(), QFontInfo(plain).family());
+    const QRawFont cjk = w.FallbackFace();
+    QVERIFY(cjk.supportsCharacter(QChar(0xD55C)));  // 한
+    QVERIFY(cjk.supportsCharacter(QChar(0x6F22)));  // 漢
   }
 
   void dragSelectsLinesAndAltDragSelectsAColumnBlock() {
