@@ -14,6 +14,7 @@
 #include "text/VelLineAttribute.h"
 
 class TFileReader;
+struct TFileBytes;
 
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
@@ -175,7 +176,7 @@ class TVelEditorStrings {
   static TVelTextEncoding DetectMark(TFileReader& reader);
   // For a file without a mark: decodes the bytes read in place and sets ateUTF8NoBOM when they
   // are valid UTF-8 with a byte above 0x7F; returns the length of the text.
-  size_t DecodeIfUtf8(TFileReader& reader, struct TFileBytes& bytes);
+  size_t DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes);
 
   std::vector<Line, TLargeAllocator<Line>> m_lines;
   std::vector<TLargeBuffer> m_buffers;
