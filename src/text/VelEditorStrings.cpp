@@ -576,6 +576,15 @@ void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& si
   if (!chunk.empty()) flush();
 }
 
+namespace {
+// A line break is one or two bytes: compared inline, a library call would cost more.
+inline bool SameBytes(const char* p, std::string_view bytes) {
+  for (size_t k = 0; k < bytes.size(); ++k)
+    if (p[k] != bytes[k]) return false;
+  return true;
+}
+}  // namespace
+
 void TVelEditorStrings::WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const {
   const std::string_view brk = LineBreakText();
   // A run is a stretch of one loaded buffer that already holds the lines and their breaks as
@@ -604,8 +613,7 @@ void TVelEditorStrings::WriteAnsiRuns(const std::function<void(std::string_view)
         bufferEnd = bufferEndOf(runStart);
       }
       const char* after = text.data() + text.size();
-      if (bufferEnd && static_cast<size_t>(bufferEnd - after) >= tail.size() &&
-          std::memcmp(after, tail.data(), tail.size()) == 0) {
+      if (bufferEnd && static_cast<size_t>(bufferEnd - after) >= tail.size() && SameBytes(after, tail)) {
         runLength += text.size() + tail.size();
         continue;
       }
