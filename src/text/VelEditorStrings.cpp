@@ -6,10 +6,6 @@
 #include <iterator>
 #include <ostream>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "text/CodePage.h"
 #include "text/FileIO.h"
 #include "text/TextScan.h"
@@ -26,19 +22,9 @@ bool CheckUtf8(std::string_view data, bool& high) {
   const size_t n = data.size();
   size_t i = 0;
   while (i < n) {
-    // Skip ASCII sixteen, then eight bytes at a time.
-#ifdef __SSE2__
-    while (i + 16 <= n && !_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)))) i += 16;
-#endif
-    while (i + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, d + i, 8);
-      if (w & 0x8080808080808080ULL) break;
-      i += 8;
-    }
+    i += AsciiPrefixLength(data.data() + i, n - i);
     if (i >= n) break;
     const unsigned char b = d[i];
-    if (b < 0x80) { ++i; continue; }
     high = true;
     if ((b & 0xF0) == 0xE0 && i + 3 <= n && DecodeUtf8Three(d + i)) {
       i += 3;
