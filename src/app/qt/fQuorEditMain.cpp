@@ -30,7 +30,7 @@
 #include "app/qt/DocumentView.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
-#include "app/qt/QuorEditUtilsQt.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"

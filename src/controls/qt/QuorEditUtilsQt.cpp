@@ -1,4 +1,4 @@
-#include "app/qt/QuorEditUtilsQt.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 
 #include <QApplication>
 #include <QDialog>
