@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -130,6 +132,8 @@ bool TFtpClient::Perform(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   m_lastReplyText.clear();
   m_lastProgress = {};
+  m_replies.clear();
+  m_pendingCommand.clear();
   CURLcode rc = curl_easy_perform(c);
   long reply = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
@@ -223,14 +227,30 @@ bool TFtpClient::Upload(const std::string& path, int64_t size, const std::functi
 
 bool TFtpClient::Commands(const std::string& folder, const std::vector<std::string>& commands) {
   Reset();
+  // Sent with "*" so that a refused command does not make libcurl close the connection; the
+  // replies are checked here instead. A command that starts with "*" may fail.
   curl_slist* list = nullptr;
-  for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
+  for (const std::string& command : commands)
+    list = curl_slist_append(list, (command.starts_with('*') ? command : "*" + command).c_str());
   curl_easy_setopt(C(m_curl), CURLOPT_NOBODY, 1L);
   curl_easy_setopt(C(m_curl), CURLOPT_QUOTE, list);
   bool ok = Perform(Url(folder, true));
   curl_easy_setopt(C(m_curl), CURLOPT_QUOTE, nullptr);
   curl_slist_free_all(list);
-  return ok;
+  if (!ok) return false;
+  size_t next = 0;
+  for (const std::string& command : commands) {
+    if (command.starts_with('*')) continue;
+    const std::string sent = MaskFtpCommand(command);
+    while (next < m_replies.size() && m_replies[next].first != sent) ++next;
+    if (next == m_replies.size() || m_replies[next].second >= 400) {
+      m_lastError = next == m_replies.size() ? "No reply to " + sent : m_replies[next].first + ": " + std::to_string(m_replies[next].second);
+      Log(m_lastError, flcError, "");
+      return false;
+    }
+    ++next;
+  }
+  return true;
 }
 
 void TFtpClient::Close() {
@@ -276,8 +296,14 @@ int TFtpClient::DebugCallback(void*, int type, char* data, size_t size, void* se
     if (type == CURLINFO_HEADER_IN) {
       client->m_lastReplyText = line;
       client->Log(line, flcReceived, "< ");
+      // "ddd text" ends a reply; "ddd-text" and indented lines continue it.
+      if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) && (line.size() == 3 || line[3] == ' ')) {
+        client->m_replies.emplace_back(client->m_pendingCommand, std::atoi(line.substr(0, 3).c_str()));
+        client->m_pendingCommand.clear();
+      }
     } else {
-      client->Log(MaskFtpCommand(line), flcSent, "> ");
+      client->m_pendingCommand = MaskFtpCommand(line);
+      client->Log(client->m_pendingCommand, flcSent, "> ");
     }
   }
   return 0;

@@ -92,6 +92,9 @@ class TFtpClient {
   std::string m_lastError;
   std::string m_lastReplyText;
   std::string m_partialIn, m_partialOut;
+  // The final reply code to each command line sent during the request, in order.
+  std::vector<std::pair<std::string, int>> m_replies;
+  std::string m_pendingCommand;
   std::chrono::steady_clock::time_point m_lastProgress;
   bool m_uploading = false;
 };

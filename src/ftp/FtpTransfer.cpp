@@ -93,10 +93,11 @@ bool UploadFtpName(TQuorEditFTP& ftp, const std::string& localFile, const std::s
   if (events.OnFileName) events.OnFileName(file);
   ftp.SetTransferType(true);
   if (!EnterFolder(ftp, name.Path)) return false;
-  const bool exists = ftp.FileSize(file) >= 0;
+  // The listing tells whether the name is taken when the server gives no size, and gives the
+  // old file's mode, which the new one keeps.
+  const bool hasSize = ftp.FileSize(file) >= 0;
+  const bool exists = ftp.List(true) ? ftp.InListing(file) || hasSize : hasSize;
   if (exists && promptOverwrite && questions && !questions->AskOverwrite(file)) return false;
-  // The listing gives the old file's mode, which the new one keeps.
-  if (exists) ftp.List(true);
   bool readError = false;
   bool ok = ftp.StoreSafely(
       [&](char* buffer, size_t n) -> size_t {

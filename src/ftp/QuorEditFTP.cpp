@@ -41,8 +41,10 @@ bool TQuorEditFTP::Run(const std::function<bool()>& request) {
   m_keepAliveStep = 0;
   m_client.ClearAbort();
   bool ok = request();
-  // A failure that took the control connection with it leaves us unconnected.
-  if (!ok && !m_client.Alive()) m_connectedSite.clear();
+  // A failure that took the control connection with it leaves us unconnected; libcurl logs in
+  // again by itself on the next request, which then counts as connected again.
+  if (!m_client.Alive()) m_connectedSite.clear();
+  else if (m_session) m_connectedSite = m_siteName;
   return ok;
 }
 
@@ -86,6 +88,7 @@ TFTPSite* TQuorEditFTP::PrepareSite(const std::string& siteName, IFtpQuestions* 
   if (!options.ProxyUrl.empty() && !site->Passive)
     Message("- Active mode cannot pass a SOCKS proxy; passive mode is used", flcStatus);
   m_connectedSite.clear();
+  m_session = false;
   m_client.Configure(options);
   m_site = site;
   m_siteName = site->Name;
@@ -100,10 +103,12 @@ void TQuorEditFTP::Connect() {
   Message("- Connecting " + m_client.Options().Host, flcStatus);
   if (Run([&] { return m_client.Login(); })) {
     m_connectedSite = m_siteName;
+    m_session = true;
     m_currentDir = m_client.EntryPath().empty() ? "/" : m_client.EntryPath();
     Message("- Connected", flcStatus);
   } else {
     m_connectedSite.clear();
+    m_session = false;
     if (TFTPSite* site = m_sites.FindByName(m_siteName)) site->TypedPassword.clear();
   }
 }
@@ -118,6 +123,7 @@ void TQuorEditFTP::Disconnect() {
   Message("- Disconnecting " + m_client.Options().Host, flcStatus);
   m_client.Close();
   m_connectedSite.clear();
+  m_session = false;
   Message("- Disconnected", flcStatus);
   Message("", flcStatus);
 }
@@ -125,6 +131,7 @@ void TQuorEditFTP::Disconnect() {
 void TQuorEditFTP::DropConnection() {
   m_client.Drop();
   m_connectedSite.clear();
+  m_session = false;
 }
 
 void TQuorEditFTP::Abort() {

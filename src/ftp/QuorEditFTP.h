@@ -91,6 +91,7 @@ class TQuorEditFTP {
   TFTPSite* m_site = nullptr;
   std::string m_siteName;
   std::string m_connectedSite;
+  bool m_session = false;  // logged in since the last PrepareSite or Disconnect
   std::string m_currentDir;
   std::atomic<bool> m_busy = false;
   std::atomic<bool> m_aborted = false;
