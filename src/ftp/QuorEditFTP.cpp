@@ -90,7 +90,6 @@ TFTPSite* TQuorEditFTP::PrepareSite(const std::string& siteName, IFtpQuestions* 
   m_connectedSite.clear();
   m_session = false;
   m_client.Configure(options);
-  m_site = site;
   m_siteName = site->Name;
   m_currentDir.clear();
   m_mlsd = -1;
@@ -99,7 +98,7 @@ TFTPSite* TQuorEditFTP::PrepareSite(const std::string& siteName, IFtpQuestions* 
 }
 
 void TQuorEditFTP::Connect() {
-  if (!m_site) return;
+  if (m_siteName.empty()) return;
   Message("- Connecting " + m_client.Options().Host, flcStatus);
   if (Run([&] { return m_client.Login(); })) {
     m_connectedSite = m_siteName;

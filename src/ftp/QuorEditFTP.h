@@ -75,7 +75,6 @@ class TQuorEditFTP {
   bool Busy() const { return m_busy; }
   bool Aborted() const { return m_aborted; }
   std::string ConnectedSite() const { return m_connectedSite; }
-  TFTPSite* Site() const { return m_site; }
   const std::string& LastError() const { return m_client.LastError(); }
   TFtpClient& Client() { return m_client; }
 
@@ -88,8 +87,7 @@ class TQuorEditFTP {
   std::string m_iniFileName;
   ICredentialStore& m_store;
   TFtpClient m_client;
-  TFTPSite* m_site = nullptr;
-  std::string m_siteName;
+  std::string m_siteName;  // by name: the site dialog may replace the list meanwhile
   std::string m_connectedSite;
   bool m_session = false;  // logged in since the last PrepareSite or Disconnect
   std::string m_currentDir;

@@ -1,6 +1,7 @@
 // Listing lines as servers send them, and the FTP document names.
 #include <gtest/gtest.h>
 
+#include "ftp/FtpBrowserModel.h"
 #include "ftp/FtpListing.h"
 #include "ftp/FtpName.h"
 
@@ -122,4 +123,37 @@ TEST(FtpName, PartsAndPaths) {
   EXPECT_EQ(RemoteParent("/a/b/"), "/a");
   EXPECT_FALSE(SafeRemoteName("x\r\nDELE y"));
   EXPECT_TRUE(SafeRemoteName("한 글.txt"));
+}
+
+TEST(FtpBrowser, EntriesMaskAndNameField) {
+  std::vector<TFtpListItem> listing;
+  auto add = [&](const char* name, TFtpItemKind kind) {
+    TFtpListItem item;
+    item.Name = name;
+    item.Kind = kind;
+    listing.push_back(item);
+  };
+  add("b.TXT", fikFile);
+  add("zeta", fikDirectory);
+  add("a.c", fikFile);
+  add("link", fikLink);
+  add("alpha", fikDirectory);
+  auto compare = [](const std::string& a, const std::string& b) { return a.compare(b); };
+  std::vector<std::string> names;
+  for (const TFtpEntry& e : FtpBrowserEntries(listing, "*.txt", "/www", compare)) names.push_back(e.Item.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "alpha", "link", "zeta", "b.TXT"}));
+  names.clear();
+  for (const TFtpEntry& e : FtpBrowserEntries(listing, "", "/", compare)) names.push_back(e.Item.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "link", "zeta", "a.c", "b.TXT"}));  // no ".." at the root
+
+  EXPECT_TRUE(MatchesFileMask("Index.HTML", "*.html"));
+  EXPECT_TRUE(MatchesFileMask("a1.c", "a?.c;*.h"));
+  EXPECT_FALSE(MatchesFileMask("a12.c", "a?.c"));
+  EXPECT_TRUE(MatchesFileMask(std::string(200, 'a'), std::string(30, '*') + "b*") == false);
+
+  EXPECT_EQ(QuotedNames({"a.txt", "b c.txt"}), "\"a.txt\" \"b c.txt\" ");
+  EXPECT_EQ(SplitQuotedNames("\"a.txt\" \"b c.txt\" "), (std::vector<std::string>{"a.txt", "b c.txt"}));
+  EXPECT_EQ(SplitQuotedNames("  plain name.txt "), std::vector<std::string>{"plain name.txt"});
+  EXPECT_EQ(SplitQuotedNames("bare \"a\"  \"b\" \"unclosed"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(SplitQuotedNames("   ").empty());
 }

@@ -201,6 +201,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -237,6 +238,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();
+    SaveFtpSiteList();
     m_documents.PruneBookmarks();
     ini.BeginUpdate();
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);
