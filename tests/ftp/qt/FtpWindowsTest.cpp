@@ -151,7 +151,7 @@ class FtpWindowsTest : public QObject {
     QVERIFY(w.Documents().Save(*doc));
     QVERIFY(!ed.Modified());
     QCOMPARE(QByteArray::fromStdString(ReadBytes(Remote(Folder + "/" + File))),
-             QByteArray::fromStdString(Cp949Text.substr(0, 10) + cp.FromUtf8("셋째 줄") + Cp949Text.substr(10)));
+             QByteArray::fromStdString(Cp949Text.substr(0, 11) + cp.FromUtf8("셋째 줄") + Cp949Text.substr(11)));
     QVERIFY(!fs::exists(Remote(Folder + "/." + File + ".qe-part")));
     QVERIFY(answers.Messages.isEmpty());
 
