@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -22,6 +23,13 @@ QLineEdit* Edit(QWidget* parent, const char* name, bool password = false) {
   edit->setObjectName(QString::fromLatin1(name));
   if (password) edit->setEchoMode(QLineEdit::Password);
   return edit;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setBuddy(buddy);
+  return label;
 }
 
 QLineEdit* PortEdit(QWidget* parent, const char* name) {
@@ -57,12 +65,12 @@ TfrmOptionFTP::TfrmOptionFTP(QWidget* parent) : QWidget(parent) {
   m_chkSocksAuth = new QCheckBox(QStringLiteral("사용자/암호 사용(&S) (SOCKS5 전용)"), socks);
   m_chkSocksAuth->setObjectName(QStringLiteral("chkSocksAuth"));
   auto* sf = new QFormLayout(socks);
-  sf->addRow(QStringLiteral("종류:"), m_cbSocksType);
-  sf->addRow(QStringLiteral("호스트:"), m_txtSocksHost);
-  sf->addRow(QStringLiteral("포트:"), m_txtSocksPort);
+  sf->addRow(Label(socks, "lblSocksType", QStringLiteral("종류:"), m_cbSocksType), m_cbSocksType);
+  sf->addRow(Label(socks, "lblSocksHost", QStringLiteral("호스트:"), m_txtSocksHost), m_txtSocksHost);
+  sf->addRow(Label(socks, "lblSocksPort", QStringLiteral("포트:"), m_txtSocksPort), m_txtSocksPort);
   sf->addRow(m_chkSocksAuth);
-  sf->addRow(QStringLiteral("사용자:"), m_txtSocksUser);
-  sf->addRow(QStringLiteral("비밀번호:"), m_txtSocksPassword);
+  sf->addRow(Label(socks, "lblSocksUser", QStringLiteral("사용자:"), m_txtSocksUser), m_txtSocksUser);
+  sf->addRow(Label(socks, "lblSocksPassword", QStringLiteral("비밀번호:"), m_txtSocksPassword), m_txtSocksPassword);
   tabs->addTab(socks, QStringLiteral("SOCKS 프록시"));
 
   auto* gateway = new QWidget(tabs);
@@ -84,11 +92,11 @@ TfrmOptionFTP::TfrmOptionFTP(QWidget* parent) : QWidget(parent) {
   m_txtFtpUser = Edit(gateway, "txtFtpUser");
   m_txtFtpPassword = Edit(gateway, "txtFtpPassword", true);
   auto* ff = new QFormLayout(gateway);
-  ff->addRow(QStringLiteral("종류:"), m_cbFtpProxyType);
-  ff->addRow(QStringLiteral("호스트:"), m_txtFtpHost);
-  ff->addRow(QStringLiteral("포트:"), m_txtFtpPort);
-  ff->addRow(QStringLiteral("사용자:"), m_txtFtpUser);
-  ff->addRow(QStringLiteral("비밀번호:"), m_txtFtpPassword);
+  ff->addRow(Label(gateway, "lblFtpProxyType", QStringLiteral("종류:"), m_cbFtpProxyType), m_cbFtpProxyType);
+  ff->addRow(Label(gateway, "lblFtpHost", QStringLiteral("호스트:"), m_txtFtpHost), m_txtFtpHost);
+  ff->addRow(Label(gateway, "lblFtpPort", QStringLiteral("포트:"), m_txtFtpPort), m_txtFtpPort);
+  ff->addRow(Label(gateway, "lblFtpUser", QStringLiteral("사용자:"), m_txtFtpUser), m_txtFtpUser);
+  ff->addRow(Label(gateway, "lblFtpPassword", QStringLiteral("비밀번호:"), m_txtFtpPassword), m_txtFtpPassword);
   tabs->addTab(gateway, QStringLiteral("FTP 프록시"));
 
   auto* layout = new QVBoxLayout(this);
@@ -97,7 +105,7 @@ TfrmOptionFTP::TfrmOptionFTP(QWidget* parent) : QWidget(parent) {
   connect(m_cbSocksType, &QComboBox::currentIndexChanged, this, &TfrmOptionFTP::UpdateEnabled);
   connect(m_chkSocksAuth, &QCheckBox::toggled, this, &TfrmOptionFTP::UpdateEnabled);
   connect(m_cbFtpProxyType, &QComboBox::currentIndexChanged, this, &TfrmOptionFTP::UpdateEnabled);
-  LoadSettings();
+  UpdateEnabled();
 }
 
 void TfrmOptionFTP::UpdateEnabled() {
