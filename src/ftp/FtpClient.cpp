@@ -152,7 +152,8 @@ bool TFtpClient::Perform(const std::string& url) {
     std::string reason = error[0] ? error : curl_easy_strerror(rc);
     m_lastError = m_lastReply >= 400 && !m_lastReplyText.empty() ? m_lastReplyText + " (" + reason + ")" : reason;
   }
-  Log(m_lastError, flcError, "");
+  // A size asked for a name that is not there yet is an answer, not a failure to show.
+  if (!m_quiet) Log(m_lastError, flcError, "");
   return false;
 }
 
@@ -194,7 +195,10 @@ bool TFtpClient::List(const std::string& folder, bool mlsd, std::string& listing
 int64_t TFtpClient::Size(const std::string& path) {
   Reset();
   curl_easy_setopt(C(m_curl), CURLOPT_NOBODY, 1L);
-  if (!Perform(Url(path, false))) return -1;
+  m_quiet = true;
+  const bool ok = Perform(Url(path, false));
+  m_quiet = false;
+  if (!ok) return -1;
   curl_off_t length = -1;
   curl_easy_getinfo(C(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   return length;

@@ -97,4 +97,5 @@ class TFtpClient {
   std::string m_pendingCommand;
   std::chrono::steady_clock::time_point m_lastProgress;
   bool m_uploading = false;
+  bool m_quiet = false;
 };
