@@ -119,11 +119,16 @@ void TfrmFTP::BuildControls() {
   m_btnList->setCheckable(true);
   m_btnReport->setCheckable(true);
   for (QToolButton* b : {m_btnConnect, m_btnDisconnect, m_btnAbort, m_btnAccounts}) toolbar->addWidget(b);
-  toolbar->addSeparator();
-  for (QToolButton* b : {m_btnRefresh, m_btnCD, m_btnNewDir, m_btnDelete}) toolbar->addWidget(b);
-  toolbar->addSeparator();
-  toolbar->addWidget(m_btnList);
-  toolbar->addWidget(m_btnReport);
+  // The folder's own commands sit on the folder's line, as icons with their names as tips.
+  auto* folderBar = new QToolBar(this);
+  folderBar->setObjectName(QStringLiteral("tbFolder"));
+  folderBar->setIconSize(QSize(16, 16));
+  for (QToolButton* b : {m_btnRefresh, m_btnCD, m_btnNewDir, m_btnDelete, m_btnList, m_btnReport}) {
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setToolTip(QString(b->text()).remove('&'));
+    folderBar->addWidget(b);
+    if (b == m_btnDelete) folderBar->addSeparator();
+  }
 
   m_reMessage = new QTextEdit(this);
   m_reMessage->setObjectName(QStringLiteral("reMessage"));
@@ -141,7 +146,10 @@ void TfrmFTP::BuildControls() {
   auto* listPane = new QWidget(this);
   auto* listLayout = new QVBoxLayout(listPane);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  listLayout->addWidget(m_lblFolder);
+  auto* folderLine = new QHBoxLayout;
+  folderLine->addWidget(m_lblFolder, 1);
+  folderLine->addWidget(folderBar);
+  listLayout->addLayout(folderLine);
   listLayout->addWidget(m_lvFTP);
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->setObjectName(QStringLiteral("splMessage"));
@@ -182,6 +190,8 @@ void TfrmFTP::BuildControls() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(toolbar);
+  // Wide enough for every command of the tool bar, whatever width the settings remember.
+  setMinimumWidth(toolbar->sizeHint().width() + 2 * layout->contentsMargins().left());
   layout->addWidget(splitter, 1);
   layout->addLayout(grid);
 
@@ -263,8 +273,10 @@ void TfrmFTP::ReadSettings() {
     const int message = ini.ReadInteger("FTP", "MessageWindowHeight", 120);
     splitter->setSizes({message, std::max(100, height() - message - 120)});
   }
-  for (int c = 0; c < 3; ++c)
-    m_lvFTP->setColumnWidth(c, ini.ReadInteger("FTP", "ColumnWidth" + std::to_string(c), c == 0 ? 220 : 100));
+  for (int c = 0; c < 3; ++c) {
+    const int width = ini.ReadInteger("FTP", "ColumnWidth" + std::to_string(c), 0);
+    m_lvFTP->setColumnWidth(c, width >= 20 ? width : c == 0 ? 220 : c == 1 ? 90 : 130);
+  }
 }
 
 void TfrmFTP::WriteSettings() {
@@ -281,7 +293,9 @@ void TfrmFTP::WriteSettings() {
     ini.WriteInteger("FTP", "WindowWidth", width());
     ini.WriteInteger("FTP", "WindowHeight", height());
     ini.WriteInteger("FTP", "MessageWindowHeight", m_reMessage->height());
-    for (int c = 0; c < 3; ++c) ini.WriteInteger("FTP", "ColumnWidth" + std::to_string(c), m_lvFTP->columnWidth(c));
+    // Hidden columns (list view) have no width to remember.
+    for (int c = 0; c < 3; ++c)
+      if (!m_lvFTP->isColumnHidden(c)) ini.WriteInteger("FTP", "ColumnWidth" + std::to_string(c), m_lvFTP->columnWidth(c));
     ini.EndUpdate();
   } catch (const std::exception& e) {
     ShowWarning(this, Q(e.what()), Caption);
@@ -299,6 +313,8 @@ void TfrmFTP::showEvent(QShowEvent* event) {
     SelectSite(TVelIniFile(QuorEdit().IniFileName).ReadString("FTP", "FTPSite", ""));
   }
   m_questions->Caption = windowTitle();
+  // Catalogue texts: the language may have changed since the last showing.
+  m_lvFTP->setHeaderLabels({GetMsgQ(75), GetMsgQ(101), GetMsgQ(102)});
   UpdateButtons();
 }
 

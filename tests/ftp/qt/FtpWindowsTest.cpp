@@ -1,6 +1,7 @@
 // The FTP windows and the main window's FTP documents against a real FTP server on 127.0.0.1,
 // offscreen.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,35 @@ class FtpWindowsTest : public QObject {
       QVERIFY2(entry.path().filename().string().rfind("QE", 0) != 0 ||
                    ReadBytes(entry.path().string()).find("server side") == std::string::npos,
                "a temporary copy was left behind");
+  }
+
+  // "FTP로 저장": the browser in save mode picks the folder; the document takes the FTP name.
+  void saveToFtpFromTheMainWindow() {
+    AddSite("work", m_server->Port(), Password);
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Documents().NewFile();
+    TVelEditor& ed = Ed(w);
+    ed.SetSelText(CodePage::Ansi().FromUtf8("새 문서"));
+    bool driven = false;
+    QTimer::singleShot(100, [&] {
+      auto* ftp = qobject_cast<TfrmFTP*>(QApplication::activeModalWidget());
+      if (!ftp) return;
+      ftp->SelectSite("work");
+      ftp->ConnectSite();
+      ftp->ChangeFolder("www");
+      ftp->NameField()->setText(QStringLiteral("새 문서.txt"));
+      driven = true;
+      ftp->Confirm();
+    });
+    w.findChild<QAction*>("actSaveToFTP")->trigger();
+    QVERIFY(driven);
+    TDocument* doc = w.Documents().Items().front().get();
+    QCOMPARE(QString::fromStdString(doc->FileName()), QStringLiteral("FTP:work:/www/새 문서.txt"));
+    QVERIFY(!ed.Modified());
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(Remote("www/새 문서.txt"))),
+             QByteArray::fromStdString(CodePage::Ansi().FromUtf8("새 문서") + "\r\n"));
   }
 
   // Failures are reported, never shown as success, and leave the document modified.
