@@ -212,7 +212,8 @@ TEST(SingleInstance, ArgumentsAreMadeAbsoluteAgainstTheSendersFolder) {
                         {"../b.txt/L:3/C:2", "/home/u/b.txt/L:3/C:2"},
                         {"/abs/c.txt", "/abs/c.txt"},
                         {"/L:5", "/L:5"},
-                        {"x:y.txt", "/home/u/w/x:y.txt"}};
+                        {"x:y.txt", "/home/u/w/x:y.txt"},
+                        {"FTP:work:/www/a.txt/L:2", "FTP:work:/www/a.txt/L:2"}};
   for (const auto& c : cases) EXPECT_EQ(AbsoluteArgument(c.arg, "/home/u/w"), c.expected) << c.arg;
 }
 

@@ -219,7 +219,7 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
-      m_documents.OpenByName(ExpandFileName(split.fileName), split.suffix);
+      m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
   }
