@@ -127,3 +127,23 @@ TEST(FTPSite, OldSettingsSectionsAreTakenOverOnce) {
   EXPECT_TRUE(again.SectionExists("General"));
   EXPECT_EQ(sites.TakeOverOldSites(again), 0);  // a list with sites takes nothing
 }
+
+// The desktop keyring through libsecret; runs where a Secret Service answers (the suite starts
+// a private one for it), and keeps to items of its own.
+TEST(FTPCredentials, SecretServiceKeepsAndForgets) {
+  if (!TSecretServiceStore::Available()) GTEST_SKIP() << "no Secret Service on the session bus";
+  TSecretServiceStore store("quoredit-test");
+  for (const std::string& key : store.Keys()) store.Remove(key);
+  store.Store("site:work", "Keyring-pw-1");
+  store.Store("site:\xEC\xA7\x91", "second");
+  EXPECT_EQ(store.Lookup("site:work").value_or(""), "Keyring-pw-1");
+  EXPECT_EQ(store.Keys().size(), 2u);
+  TFTPSites sites;
+  sites.Add().Name = "work";
+  sites.LoadPasswords(store);
+  EXPECT_EQ(Unscramble(sites[0].Password), "Keyring-pw-1");
+  sites.SavePasswords(store);  // the other site is gone from the list, and from the keyring
+  EXPECT_FALSE(store.Lookup("site:\xEC\xA7\x91").has_value());
+  store.Remove("site:work");
+  EXPECT_TRUE(store.Keys().empty());
+}
