@@ -42,8 +42,13 @@ class TransferConnection {
   bool m_own = false;
 };
 
-bool EnterFolder(TQuorEditFTP& ftp, const std::string& path) {
-  const std::string folder = RemoteFolderPart(path);
+// Names the file to the window, sets the binary type and changes to the file's folder; file is
+// the name part of the path.
+bool EnterFileFolder(TQuorEditFTP& ftp, const TFtpName& name, const TFtpTransferEvents& events, std::string& file) {
+  file = RemoteNamePart(name.Path);
+  if (events.OnFileName) events.OnFileName(file);
+  ftp.SetTransferType(true);
+  const std::string folder = RemoteFolderPart(name.Path);
   return folder.empty() || ftp.ChangeDir(folder);
 }
 
@@ -56,11 +61,8 @@ bool DownloadFtpName(TQuorEditFTP& ftp, const std::string& ftpName, const std::s
   Fd out(::open(localFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (out.Get() < 0) return false;
   TransferConnection connection(ftp, name.Site);
-  if (!connection.Ok()) return false;
-  const std::string file = RemoteNamePart(name.Path);
-  if (events.OnFileName) events.OnFileName(file);
-  ftp.SetTransferType(true);
-  if (!EnterFolder(ftp, name.Path)) return false;
+  std::string file;
+  if (!connection.Ok() || !EnterFileFolder(ftp, name, events, file)) return false;
   const int64_t size = ftp.FileSize(file);
   if (events.OnSize) events.OnSize(size);
   // A server that gives no size still lists the file; one that is not listed is not there.
@@ -88,11 +90,8 @@ bool UploadFtpName(TQuorEditFTP& ftp, const std::string& localFile, const std::s
   if (in.Get() < 0 || ::fstat(in.Get(), &st) != 0) return false;
   if (events.OnSize) events.OnSize(st.st_size);
   TransferConnection connection(ftp, name.Site);
-  if (!connection.Ok()) return false;
-  const std::string file = RemoteNamePart(name.Path);
-  if (events.OnFileName) events.OnFileName(file);
-  ftp.SetTransferType(true);
-  if (!EnterFolder(ftp, name.Path)) return false;
+  std::string file;
+  if (!connection.Ok() || !EnterFileFolder(ftp, name, events, file)) return false;
   // The listing tells whether the name is taken when the server gives no size, and gives the
   // old file's mode, which the new one keeps.
   const bool hasSize = ftp.FileSize(file) >= 0;

@@ -16,7 +16,22 @@
 #include <thread>
 #include <vector>
 
+#include "ftp/uFTPSite.h"
+
 namespace ftptest {
+
+// A site on the loopback server for the account "work"; an empty password is asked for.
+inline TFTPSite& AddTestSite(TFTPSites& sites, const std::string& name, int port, const std::string& password) {
+  TFTPSite& site = sites.Add();
+  site.Name = name;
+  site.Host = "127.0.0.1";
+  site.Port = port;
+  site.UserName = "work";
+  site.Passive = true;
+  site.ReadTimeOut = 5;
+  site.Password = password.empty() ? "" : Scramble(password);
+  return site;
+}
 
 // A port nothing listens on right now.
 inline int FreePort() {

@@ -63,15 +63,7 @@ class FtpTransferTest : public ::testing::Test {
     AddSite("work", server->Port(), Password);
   }
   TFTPSite& AddSite(const std::string& name, int port, const std::string& password) {
-    TFTPSite& site = sites.Add();
-    site.Name = name;
-    site.Host = "127.0.0.1";
-    site.Port = port;
-    site.UserName = "work";
-    site.Passive = true;
-    site.ReadTimeOut = 5;
-    site.Password = password.empty() ? "" : Scramble(password);
-    return site;
+    return AddTestSite(sites, name, port, password);
   }
   std::unique_ptr<TQuorEditFTP> Wrapper() {
     auto ftp = std::make_unique<TQuorEditFTP>(sites, home / "QUOREDIT.INI", store);

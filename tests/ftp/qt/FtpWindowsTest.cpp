@@ -86,14 +86,7 @@ class FtpWindowsTest : public QObject {
 
   std::string Remote(const std::string& rel) { return *m_root / rel; }
   void AddSite(const std::string& name, int port, const std::string& password) {
-    TFTPSite& site = FTPSites().Add();
-    site.Name = name;
-    site.Host = "127.0.0.1";
-    site.Port = port;
-    site.UserName = "work";
-    site.Passive = true;
-    site.ReadTimeOut = 5;
-    site.Password = password.empty() ? "" : Scramble(password);
+    AddTestSite(FTPSites(), name, port, password);
   }
   static TVelEditor& Ed(TfrmQuorEditMain& w, size_t i = 0) {
     return dynamic_cast<TVelEditorDocument&>(w.Documents().Items()[i]->Editor()).Editor();
