@@ -366,7 +366,6 @@ TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
   }
 }
 
-<<<<<<< HEAD
 namespace {
 
 // FTP names resolved against a local folder ("FTP:site:/a.txt" is <folder>/a.txt), so the
@@ -470,7 +469,8 @@ TEST_F(DocumentsTest, FtpNameThatCannotBeFetchedOpensNothing) {
   m_docs.Ftp = nullptr;
   EXPECT_EQ(m_docs.OpenDocument("FTP:work:/missing.txt"), nullptr);
   EXPECT_FALSE(m_ui.log.empty());
-=======
+}
+
 // A file whose text reads as Johab opens as Johab without the setting, and saves back as it
 // was; the setting still forces Johab, and Wansung text is never taken for Johab.
 TEST_F(DocumentsTest, JohabTextIsRecognisedOnOpen) {
@@ -502,5 +502,4 @@ TEST_F(DocumentsTest, JohabTextIsRecognisedOnOpen) {
     EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
     m_docs.RemoveWithoutAsking(*doc);
   }
->>>>>>> main
 }
