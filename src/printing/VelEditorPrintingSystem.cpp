@@ -32,6 +32,18 @@ class PageList {
   std::vector<TVelEditorPageInfo>& m_pages;
 };
 
+// The scanner state after a line, scanning only lines that can change it: a comment opens at an
+// opener and closes at a closer, so a line holding neither the one nor the other (whichever
+// can apply) leaves the state as it was. Most lines of a long file are passed over this way.
+void AdvanceState(TVelSyntax& syntax, std::string_view text, TVelScanState& state) {
+  auto holds = [text](const std::string& delimiter) {
+    return !delimiter.empty() && text.find(delimiter) != std::string_view::npos;
+  };
+  const bool canChange = state.InComment ? holds(syntax.BlockCommentEnd1()) || holds(syntax.BlockCommentEnd2())
+                                         : holds(syntax.BlockCommentStart1()) || holds(syntax.BlockCommentStart2());
+  if (canChange) syntax.ParseLine(text, state.InComment, state.Depth);
+}
+
 bool IsJohab(const TVelEditor& editor) { return editor.HanguelCodeType() == aectJohab; }
 
 }  // namespace
@@ -74,8 +86,7 @@ void TVelEditorPrintingSystem::Paginate(bool selectionOnly) {
   TVelScanState state;
   if (highlight)
     for (int i = 0; i < range.First; ++i)
-      m_syntax->ParseLine(PreparePrintLine(m_editor->LineView(i), tabSize, johab, buffer).Text, state.InComment,
-                          state.Depth);
+      AdvanceState(*m_syntax, PreparePrintLine(m_editor->LineView(i), tabSize, johab, buffer).Text, state);
 
   PageList pages(m_pages);
   pages.Open(range.First, 0, state);
@@ -90,7 +101,7 @@ void TVelEditorPrintingSystem::Paginate(bool selectionOnly) {
       rows = 0;
     }
     const TVelScanState lineStart = state;
-    if (highlight) m_syntax->ParseLine(text, state.InComment, state.Depth);
+    if (highlight) AdvanceState(*m_syntax, text, state);
     if (!wrap || text.empty()) {
       if (++rows >= rowsPerPage && line < range.Last) {
         pages.Open(line + 1, 0, state);

@@ -6,6 +6,7 @@
 
 #include "PrintTestUtil.h"
 #include "printing/VelPrintText.h"
+#include "view/VelHighlighter.h"
 #include "view/VelSyntax.h"
 
 using namespace printtest;
@@ -226,6 +227,38 @@ TEST(Pagination, CommentStateCarriesToLaterPages) {
   EXPECT_EQ(rows[0].Runs[0].Color, clNone);
   EXPECT_FALSE(f.ps.PageRows(4, rows));
   EXPECT_FALSE(f.ps.PageRows(-1, rows));
+}
+
+TEST(Pagination, PageStatesMatchAFullScan) {
+  // Lines built from pieces that open, close, quote and line-comment: each page starts in the
+  // state that scanning every line from the top gives.
+  const char* const pieces[] = {"/*", "*/", "\"/*\"", "// /*", "x", " ", "*", "/", "\"*/\""};
+  TVelSyntax syntax;
+  syntax.LoadFromFile(std::string(QE_SOURCE_DATA_DIR) + "/Syntax/c.stx");
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 80; ++i) {
+      std::string line;
+      for (int k = static_cast<int>(rng() % 5); k > 0; --k) line += pieces[rng() % std::size(pieces)];
+      lines.push_back(line);
+    }
+    PrintFixture f;
+    f.editor.SetLines(lines);
+    f.editor.SetOption(aeoHighlightSyntax, true);
+    f.ps.SetEditor(&f.editor, &syntax);
+    f.ps.SetMetrics(GridMetrics(3, 80));
+    f.ps.Paginate(false);
+    std::vector<TVelScanState> starts(lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      starts[i + 1] = starts[i];
+      syntax.ParseLine(lines[i], starts[i + 1].InComment, starts[i + 1].Depth);
+    }
+    for (const TVelEditorPageInfo& p : f.ps.Pages()) {
+      EXPECT_EQ(p.InComment, starts[static_cast<size_t>(p.StartLine)].InComment) << round << " " << p.StartLine;
+      EXPECT_EQ(p.CommentDepth, starts[static_cast<size_t>(p.StartLine)].Depth) << round << " " << p.StartLine;
+    }
+  }
 }
 
 TEST(Pagination, ContinuedPageCutsTheColouredRuns) {
