@@ -22,9 +22,11 @@ std::string ExpandPrintNote(std::string_view text, const TVelPrintNoteContext& c
 // The placeholders with the captions of the option page's menu, in menu order.
 struct TVelPrintPlaceholder {
   const char* Text;
+  const char* Name;  // of the menu item
   const char* Caption;
 };
 inline constexpr TVelPrintPlaceholder PrintPlaceholders[] = {
-    {"%F%", "파일 이름(경로 포함)(&P)"}, {"%f%", "파일 이름(&F)"},   {"%d%", "현재 날짜(&D)"},
-    {"%t%", "현재 시간(&T)"},           {"%p%", "현재 페이지(&C)"}, {"%P%", "전체 페이지 수(&A)"},
+    {"%F%", "mnuFullFileName", "파일 이름(경로 포함)(&P)"}, {"%f%", "mnuFileName", "파일 이름(&F)"},
+    {"%d%", "mnuDate", "현재 날짜(&D)"},                   {"%t%", "mnuTime", "현재 시간(&T)"},
+    {"%p%", "mnuPage", "현재 페이지(&C)"},                 {"%P%", "mnuPageCount", "전체 페이지 수(&A)"},
 };
