@@ -1,5 +1,6 @@
 #include "printing/qt/VelPrintPainter.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,8 +15,23 @@ QColor TVelPrintPainter::PaperColor(TColor color) {
   return QColor(ColorRed(rgb), ColorGreen(rgb), ColorBlue(rgb));
 }
 
+namespace {
+
+// A font the system does not have ("굴림체" on Linux) prints in a CJK monospaced face whose
+// Hangul is exactly two Latin cells wide, so Korean text sits on the grid without gaps; the
+// stored name stays as the user chose it.
+QString PrintFamily(const std::string& name) {
+  const QString family = QString::fromStdString(name);
+  if (QFontDatabase::hasFamily(family)) return family;
+  for (const char* cjk : {"Noto Sans Mono CJK KR", "NanumGothicCoding"})
+    if (QFontDatabase::hasFamily(QString::fromLatin1(cjk))) return QString::fromLatin1(cjk);
+  return family;
+}
+
+}  // namespace
+
 TVelPrintFontMetrics TVelPrintPainter::Prepare(FontSlot& slot, const TVelFontDesc& desc, int dotsPerInch, bool plain) {
-  QFont font = CellGridFont(QString::fromStdString(desc.Name), std::max(1, desc.Size));
+  QFont font = CellGridFont(PrintFamily(desc.Name), std::max(1, desc.Size));
   // Sizes in the device's pixels, so the same font draws on the printer and, scaled, on screen.
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(desc.Size * dotsPerInch / 72.0))));
   font.setBold(!plain && desc.Style.Contains(fsBold));

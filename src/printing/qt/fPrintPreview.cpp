@@ -63,8 +63,8 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent) {
     if (OnEditOptions && OnEditOptions(this)) m_preview->PagesChanged();
   });
   connect(btnZoomAll, &QToolButton::clicked, this, [this, setMode] {
-    m_preview->SetZoomScale(100);
     setMode(epzmCustom);
+    m_preview->SetZoomScale(100);
   });
   connect(btnFitPage, &QToolButton::clicked, this, [setMode] { setMode(epzmFitToPage); });
   connect(btnFitWidth, &QToolButton::clicked, this, [setMode] { setMode(epzmFitToWidth); });

@@ -1,0 +1,188 @@
+// Printing a document to PDF through the print flow: the file holds exactly the pages the model
+// computed, each page's text as pdftotext reads it; cancelling between pages leaves no file;
+// a file that cannot be written is reported.
+#include <QApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+
+#include "PrintTestDocument.h"
+#include "printing/qt/VelPrintFlow.h"
+#include "printing/qt/fPrintStatus.h"
+
+using namespace printqt;
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Lines of text without blank ones, blanks collapsed: what a page says, whatever the spacing.
+QStringList Normalized(const QStringList& lines) {
+  QStringList out;
+  for (QString line : lines) {
+    line = line.simplified();
+    if (!line.isEmpty()) out << line;
+  }
+  return out;
+}
+
+QString Utf8(const std::string& ansi) { return QString::fromStdString(CodePage::Ansi().ToUtf8(ansi)); }
+
+// The page's text as the model has it: the header's texts, the rows (number and runs), the footer.
+QStringList ModelPage(const TVelEditorPrintingSystem& ps, int index, const TVelPrintNoteContext& context) {
+  QStringList lines;
+  auto band = [&](const TVelPrintBand& b) {
+    QStringList parts;
+    for (const TVelPrintBandText& t : b.Texts) parts << Utf8(t.Text);
+    if (!parts.isEmpty()) lines << parts.join(' ');
+  };
+  band(ps.HeaderBand(index, context));
+  std::vector<TVelPrintRow> rows;
+  ps.PageRows(index, rows);
+  for (const TVelPrintRow& row : rows) {
+    std::string text;
+    for (const TVelPrintRun& run : row.Runs) {
+      text.resize(static_cast<size_t>(run.Col), ' ');
+      text += run.Text;
+    }
+    lines << Utf8(row.Number) + "  " + Utf8(text);
+  }
+  band(ps.FooterBand(index, context));
+  return Normalized(lines);
+}
+
+}  // namespace
+
+class PrintToPdfTest : public QObject {
+  Q_OBJECT
+
+  void AnswerWithPdf(TVelPrintFlow& flow, const QString& pdf) {
+    flow.RunPrintDialog = [&flow, pdf](QPrintDialog&) {
+      flow.Printer().setOutputFormat(QPrinter::PdfFormat);
+      flow.Printer().setOutputFileName(pdf);
+      flow.Printer().setPrintRange(QPrinter::AllPages);
+      return static_cast<int>(QDialog::Accepted);
+    };
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+  }
+
+  void PagesInThePdfAreThePagesOfTheModel() {
+    TestDocument doc;
+    doc.WriteIni(
+        "PrintLineNo=True\nPrintWordWrap=True\nPrintSeperator=True\nHeaderLeft=%f%\nHeaderCenter=%p% / %P%\n"
+        "HeaderRight=%d%\nFooterLeft=%F%\nFooterRight=%t%\nPrintDateFormat=yyyy-mm-dd\nPrintTimeFormat=hh:nn\n");
+    const QString pdf = doc.Path("out.pdf");
+    TVelPrintFlow flow(nullptr, doc.iniFileName);
+    AnswerWithPdf(flow, pdf);
+    QString error;
+    flow.ShowError = [&error](const QString& text) { error = text; };
+    const TVelPrintDocument document{&doc.editor, &doc.syntax, doc.fileName, {}};
+    QCOMPARE(flow.Print(document), aprPrinted);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(QFileInfo::exists(pdf));
+
+    // The same pagination again, on the same printer and options.
+    TVelEditorPrintingSystem ps;
+    TVelPrintPainter painter;
+    ps.SetPrintOptions(&flow.Options());
+    ps.SetEditor(&doc.editor, &doc.syntax);
+    ps.SetMetrics(painter.Measure(flow.Printer(), flow.Options(), {}));
+    ps.Paginate(false);
+    QVERIFY(ps.PageCount() > 3);
+    const QString info = Run("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(ps.PageCount()))), qPrintable(info));
+
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    TVelPrintNoteContext context{date.toStdString(), "", doc.fileName, 0, 0};
+    bool sawContinuation = false;
+    for (int page = 0; page < ps.PageCount(); ++page) {
+      const QString n = QString::number(page + 1);
+      QStringList text = Normalized(Run("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"}).split('\n'));
+      // The time is whatever the clock said while printing: take it from the page.
+      QVERIFY2(!text.isEmpty() && text.last().contains(QRegularExpression("\\d\\d:\\d\\d$")), qPrintable(text.join('|')));
+      context.Time = text.last().right(5).toStdString();
+      const QStringList expected = ModelPage(ps, page, context);
+      QCOMPARE(text, expected);
+      QVERIFY(expected.first().startsWith(QStringLiteral("한글주석.c %1 / %2 ").arg(page + 1).arg(ps.PageCount())));
+      QVERIFY(expected.last().startsWith(QString::fromStdString(doc.fileName)));
+      for (int i = 1; i + 1 < expected.size(); ++i) sawContinuation |= !expected[i].front().isDigit();
+    }
+    QVERIFY(sawContinuation);  // wrapped rows print without a number
+    if (qEnvironmentVariableIsSet("QE_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("QE_KEEP_PDF"));
+    const QString all = Run("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(all.contains(QStringLiteral("한글 주석이 여러 줄에 걸쳐")));
+    QVERIFY(!all.contains(QStringLiteral("%p%")) && !all.contains(QStringLiteral("%f%")));
+  }
+
+  void FourPagesToASheet() {
+    TestDocument doc;
+    doc.WriteIni("PagesPerSheet=1\nPrintLineNo=True\nHeaderCenter=%p% / %P%\n");
+    const QString pdf = doc.Path("sheets.pdf");
+    TVelPrintFlow flow(nullptr, doc.iniFileName);
+    AnswerWithPdf(flow, pdf);
+    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprPrinted);
+    if (qEnvironmentVariableIsSet("QE_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("QE_KEEP_PDF") + ".2x2.pdf");
+    const QString text = Run("pdftotext", {"-layout", pdf, "-"});
+    const QRegularExpression total(QStringLiteral("1 / (\\d+)"));
+    const int pages = total.match(text).captured(1).toInt();
+    QVERIFY(pages > 4);
+    const QString info = Run("pdfinfo", {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg((pages + 3) / 4))), qPrintable(info));
+    const QString first = Run("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+    for (int page = 1; page <= 4; ++page) QVERIFY(first.contains(QStringLiteral("%1 / %2").arg(page).arg(pages)));
+    QVERIFY(!first.contains(QStringLiteral("5 / %1").arg(pages)));
+  }
+
+  void CancelStopsBetweenPagesAndLeavesNoFile() {
+    TestDocument doc;
+    doc.WriteIni("PrintLineNo=True\n");
+    const QString pdf = doc.Path("cancelled.pdf");
+    TVelPrintFlow flow(nullptr, doc.iniFileName);
+    AnswerWithPdf(flow, pdf);
+    int cancelledAt = 0;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* status = qobject_cast<TfrmPrintStatus*>(w);
+        if (!status || !status->isVisible() || status->pbProgress->value() < 2 || cancelledAt) continue;
+        cancelledAt = status->pbProgress->value();
+        QVERIFY(status->lblMessage->text().contains(QStringLiteral("(2 페이지)")));
+        status->btnCancel->click();
+      }
+    });
+    clicker.start();
+    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprCancelled);
+    QCOMPARE(cancelledAt, 2);
+    QVERIFY(!QFileInfo::exists(pdf));
+  }
+
+  void AFileThatCannotBeWrittenIsReported() {
+    TestDocument doc;
+    TVelPrintFlow flow(nullptr, doc.iniFileName);
+    AnswerWithPdf(flow, doc.Path("no such folder/out.pdf"));
+    QString error;
+    flow.ShowError = [&error](const QString& text) { error = text; };
+    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprFailed);
+    QVERIFY2(error.startsWith(QStringLiteral("'%1' 문서를 인쇄하지 못했습니다.").arg(QString::fromStdString(doc.fileName))),
+             qPrintable(error));
+  }
+};
+
+QTEST_MAIN(PrintToPdfTest)
+#include "PrintToPdfTest.moc"
