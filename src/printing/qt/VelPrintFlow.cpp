@@ -48,6 +48,10 @@ TVelPrintFlow::TVelPrintFlow(QWidget* owner, std::string iniFileName)
 TVelPrintFlow::~TVelPrintFlow() = default;
 
 void TVelPrintFlow::LoadOptions() {
+  // A settings file without formats takes the interface locale's long formats.
+  const QLocale locale = InterfaceLocale();
+  SystemDateTimeFormats().LongDate = ClassLibraryDateTimeFormat(locale.dateFormat(QLocale::LongFormat)).toStdString();
+  SystemDateTimeFormats().LongTime = ClassLibraryDateTimeFormat(locale.timeFormat(QLocale::LongFormat)).toStdString();
   TVelEditorPrintOptions options;
   options.LoadFromIni(m_iniFileName);
   m_options = options;

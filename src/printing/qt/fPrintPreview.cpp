@@ -49,8 +49,13 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget* parent) : QDialog(parent) {
   layout->addWidget(bar);
   layout->addWidget(m_preview, 1);
 
+  // The zoom mode in use shows as the pressed one of its three buttons.
+  for (QToolButton* b : {btnZoomAll, btnFitPage, btnFitWidth}) b->setCheckable(true);
   auto setMode = [this](TVelPreviewZoomMode mode) {
     m_preview->SetZoomMode(mode);
+    btnZoomAll->setChecked(mode == epzmCustom);
+    btnFitPage->setChecked(mode == epzmFitToPage);
+    btnFitWidth->setChecked(mode == epzmFitToWidth);
     btnZoomIn->setEnabled(mode == epzmCustom);
     btnZoomOut->setEnabled(mode == epzmCustom);
   };
