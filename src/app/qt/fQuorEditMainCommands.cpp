@@ -45,6 +45,7 @@
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -693,8 +694,8 @@ void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
   const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
-  // Fifteen significant digits: "%g" would show a sum of 1234567 as 1.23457e+06.
-  QMessageBox::information(this, QApplication::applicationName(), Q(FormatNumber(value)));
+  // In full: "%g" would show a sum of 1234567 as 1.23457e+06.
+  ShowInformation(this, Q(FormatNumberInFull(value)), QApplication::applicationName());
 }
 
 void TfrmQuorEditMain::HanJaToHangulCommand() {
