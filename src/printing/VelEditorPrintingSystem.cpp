@@ -58,6 +58,16 @@ bool TVelEditorPrintingSystem::Highlighting() const {
   return m_editor && m_syntax && m_options && m_editor->HasOption(aeoHighlightSyntax) && m_options->SyntaxHighlight;
 }
 
+int TVelEditorPrintingSystem::PageAt(int line, int col) const {
+  if (m_pages.empty() || line < m_pages.front().StartLine || line > m_pages.back().EndLine) return -1;
+  // Pages are in text order: the last one that starts at or before the position holds it.
+  auto after = std::upper_bound(m_pages.begin(), m_pages.end(), std::pair{line, col},
+                                [](const std::pair<int, int>& pos, const TVelEditorPageInfo& p) {
+                                  return pos < std::pair{p.StartLine, p.StartOffset};
+                                });
+  return static_cast<int>(after - m_pages.begin()) - 1;
+}
+
 TVelEditorPrintingSystem::Range TVelEditorPrintingSystem::LineRange(bool selectionOnly) const {
   Range r{0, m_editor->LineCount() - 1};
   if (selectionOnly && m_editor->SelectAvail()) {

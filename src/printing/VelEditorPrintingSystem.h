@@ -92,6 +92,9 @@ class TVelEditorPrintingSystem {
   void Paginate(bool selectionOnly);
   int PageCount() const { return static_cast<int>(m_pages.size()); }
   const std::vector<TVelEditorPageInfo>& Pages() const { return m_pages; }
+  // The page that prints column `col` (a column of the expanded line) of `line`; -1 when no
+  // page holds the line.
+  int PageAt(int line, int col) const;
   // Syntax colours apply: a definition, the editor's highlighting on and the option set.
   bool Highlighting() const;
 

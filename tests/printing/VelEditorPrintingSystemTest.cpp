@@ -124,6 +124,12 @@ TEST(Pagination, WrappedLineContinuesOnTheNextPageWithoutANumber) {
   EXPECT_EQ(first[5].Number, "");  // the second row of the line
   EXPECT_EQ(first[5].Offset, 80);
   ASSERT_EQ(second.size(), 2u);  // 300 bytes take 4 rows in all
+  // The page of a position ("current page" of the print dialog).
+  EXPECT_EQ(f.ps.PageAt(0, 0), 0);
+  EXPECT_EQ(f.ps.PageAt(4, 159), 0);
+  EXPECT_EQ(f.ps.PageAt(4, 160), 1);
+  EXPECT_EQ(f.ps.PageAt(4, 999), 1);
+  EXPECT_EQ(f.ps.PageAt(5, 0), -1);
   EXPECT_EQ(second[0].Offset, 160);
   EXPECT_EQ(second[0].Number, "");
   EXPECT_EQ(PrintFixture::Text(second[1]), std::string(60, 'x'));

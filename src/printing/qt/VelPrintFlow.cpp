@@ -82,7 +82,7 @@ bool TVelPrintFlow::AskPrintDialog(bool allowPageRange, bool selected) {
   QPrintDialog dialog(m_printer.get(), m_owner);
   QAbstractPrintDialog::PrintDialogOptions options =
       QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintShowPageSize;
-  if (allowPageRange) options |= QAbstractPrintDialog::PrintPageRange;
+  if (allowPageRange) options |= QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage;
   dialog.setOptions(options);
   if (allowPageRange) {
     const int count = std::max(1, m_ps.PageCount());
@@ -118,6 +118,9 @@ TVelPrintResult TVelPrintFlow::Print(const TVelPrintDocument& document) {
   if (range == QPrinter::PageRange) {
     first = std::max(0, m_printer->fromPage() - 1);
     last = std::min(m_printer->toPage() - 1, last);
+  } else if (range == QPrinter::CurrentPage) {
+    // The page that holds the caret.
+    first = last = std::max(0, m_ps.PageAt(document.Editor->CaretY(), document.Editor->CaretX()));
   }
   return RunJob(document, first, last);
 }

@@ -148,6 +148,34 @@ class PrintToPdfTest : public QObject {
     QVERIFY(!first.contains(QStringLiteral("5 / %1").arg(pages)));
   }
 
+  void PageRangeAndCurrentPage() {
+    TestDocument doc;
+    doc.WriteIni("PrintLineNo=True\nHeaderCenter=%p% / %P%\n");
+    TVelPrintFlow flow(nullptr, doc.iniFileName);
+    auto printRange = [&](const QString& pdf, QPrinter::PrintRange range, int from, int to) {
+      flow.RunPrintDialog = [&flow, pdf, range, from, to](QPrintDialog& dialog) {
+        flow.Printer().setOutputFormat(QPrinter::PdfFormat);
+        flow.Printer().setOutputFileName(pdf);
+        flow.Printer().setPrintRange(range);
+        flow.Printer().setFromTo(from, to);
+        return dialog.maxPage() > 3 ? static_cast<int>(QDialog::Accepted) : 0;  // pages preset
+      };
+      return flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}});
+    };
+    const QString range = doc.Path("range.pdf");
+    QCOMPARE(printRange(range, QPrinter::PageRange, 2, 3), aprPrinted);
+    const QString text = Run("pdftotext", {"-layout", range, "-"});
+    const int total = QRegularExpression(QStringLiteral("2 / (\\d+)")).match(text).captured(1).toInt();
+    QVERIFY(text.contains(QStringLiteral("3 / %1").arg(total)) && !text.contains(QStringLiteral("1 / %1").arg(total)));
+    QVERIFY(Run("pdfinfo", {range}).contains(QRegularExpression("Pages:\\s+2\\n")));
+
+    doc.editor.SetCaretXY({0, 200});
+    const QString current = doc.Path("current.pdf");
+    QCOMPARE(printRange(current, QPrinter::CurrentPage, 0, 0), aprPrinted);
+    QVERIFY(Run("pdfinfo", {current}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    QVERIFY(Run("pdftotext", {"-layout", current, "-"}).contains(QRegularExpression("\\n\\s*201 ")));
+  }
+
   void CancelStopsBetweenPagesAndLeavesNoFile() {
     TestDocument doc;
     doc.WriteIni("PrintLineNo=True\n");
