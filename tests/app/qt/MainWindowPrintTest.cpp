@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <functional>
 
+#include "../../printing/qt/PrintTestDocument.h"
 #include "app/QuorEdit.h"
 #include "app/VelEditorDocument.h"
 #include "app/qt/MainCommandSet.h"
@@ -57,15 +57,6 @@ class MainWindowPrintTest : public QObject {
       dialog->accept();
     });
   }
-  static int PdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {pdf});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const int at = out.indexOf("Pages:");
-    return at < 0 ? -1 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
-  }
-
  private slots:
   void initTestCase() {
     qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
@@ -100,7 +91,7 @@ class MainWindowPrintTest : public QObject {
     const QString pdf = m_work.path() + "/a.pdf";
     PrintDialogToFile(pdf);
     Run(w, "actPrint");
-    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) QCOMPARE(PdfPages(pdf), previewPages);
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) QCOMPARE(printqt::PdfPageCount(pdf), previewPages);
     else QVERIFY(QFileInfo::exists(pdf));
   }
 

@@ -86,7 +86,7 @@ class PrintPreviewTest : public QObject {
       QVERIFY(dark > 200);
       w.btnClose->click();
     });
-    flow.Preview({&doc.editor, &doc.syntax, doc.fileName, {}});
+    flow.Preview(doc.Document());
     QVERIFY(ran);
   }
 
@@ -106,7 +106,7 @@ class PrintPreviewTest : public QObject {
       w.btnPrev->click();
       QCOMPARE(preview.CurrentPage(), 4 * ((count - 1) / 4) - 4);
     });
-    flow.Preview({&doc.editor, &doc.syntax, doc.fileName, {}});
+    flow.Preview(doc.Document());
   }
 
   void PrintButtonPrintsAndOptionsRepaginate() {
@@ -140,7 +140,7 @@ class PrintPreviewTest : public QObject {
       if (pages.size() != 1) return 0;
       return static_cast<int>(QDialog::Accepted);
     };
-    flow.Preview({&doc.editor, &doc.syntax, doc.fileName, {}});
+    flow.Preview(doc.Document());
     QVERIFY(after > before);
     QVERIFY(QFileInfo::exists(pdf));
   }

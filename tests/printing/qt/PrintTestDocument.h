@@ -3,6 +3,8 @@
 // the editor from a file in the Korean code page, with the shipped C definition.
 #pragma once
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "app/VelMultiLanguage.h"
 #include "printing/VelEditorPrintingSystem.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "text/CodePage.h"
 #include "text/VelEditor.h"
 #include "view/VelSyntax.h"
@@ -62,6 +65,29 @@ struct TestDocument {
     std::ofstream(iniFileName, std::ios::binary) << "[Print Settings]\n" << printSettings;
   }
   QString Path(const char* name) const { return dir.path() + '/' + QString::fromUtf8(name); }
+  TVelPrintDocument Document() { return {&editor, &syntax, fileName, {}}; }
+  // The pagination a flow printed with: the same printer and options.
+  void Paginate(TVelPrintFlow& flow, TVelEditorPrintingSystem& ps, TVelPrintPainter& painter) {
+    ps.SetPrintOptions(&flow.Options());
+    ps.SetEditor(&editor, &syntax);
+    ps.SetMetrics(painter.Measure(flow.Printer(), flow.Options(), {}));
+    ps.Paginate(false);
+  }
 };
+
+// Standard output of a program run to its end.
+inline QString RunProgram(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Pages of a PDF file by pdfinfo; -1 when it cannot tell.
+inline int PdfPageCount(const QString& pdf) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunProgram(QStringLiteral("pdfinfo"), {pdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
 
 }  // namespace printqt

@@ -98,21 +98,14 @@ class PrintToCupsTest : public QObject {
       flow.Printer().setPrintRange(QPrinter::AllPages);
       return static_cast<int>(QDialog::Accepted);
     };
-    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprPrinted);
+    QCOMPARE(flow.Print(doc.Document()), aprPrinted);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_output), 20000);
 
     TVelEditorPrintingSystem ps;
     TVelPrintPainter painter;
-    ps.SetPrintOptions(&flow.Options());
-    ps.SetEditor(&doc.editor, &doc.syntax);
-    ps.SetMetrics(painter.Measure(flow.Printer(), flow.Options(), {}));
-    ps.Paginate(false);
-    QProcess info;
-    info.start("pdfinfo", {m_output});
-    QVERIFY(info.waitForFinished(30000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(ps.PageCount()))), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("한글주석.c")), qPrintable(text));  // the job's title
+    doc.Paginate(flow, ps, painter);
+    QCOMPARE(PdfPageCount(m_output), ps.PageCount());
+    QVERIFY(RunProgram("pdfinfo", {m_output}).contains(QStringLiteral("한글주석.c")));  // the job's title
   }
 };
 

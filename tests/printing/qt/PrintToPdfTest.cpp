@@ -20,12 +20,7 @@ using namespace printqt;
 
 namespace {
 
-QString Run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString Run(const QString& program, const QStringList& args) { return RunProgram(program, args); }
 
 // Lines of text without blank ones, blanks collapsed: what a page says, whatever the spacing.
 QStringList Normalized(const QStringList& lines) {
@@ -67,12 +62,15 @@ QStringList ModelPage(const TVelEditorPrintingSystem& ps, int index, const TVelP
 class PrintToPdfTest : public QObject {
   Q_OBJECT
 
-  void AnswerWithPdf(TVelPrintFlow& flow, const QString& pdf) {
-    flow.RunPrintDialog = [&flow, pdf](QPrintDialog&) {
+  // Answers the print dialog: to a PDF file, the range given (pages preset from 1 to the count).
+  static void AnswerWithPdf(TVelPrintFlow& flow, const QString& pdf, QPrinter::PrintRange range = QPrinter::AllPages,
+                            int from = 0, int to = 0) {
+    flow.RunPrintDialog = [&flow, pdf, range, from, to](QPrintDialog& dialog) {
       flow.Printer().setOutputFormat(QPrinter::PdfFormat);
       flow.Printer().setOutputFileName(pdf);
-      flow.Printer().setPrintRange(QPrinter::AllPages);
-      return static_cast<int>(QDialog::Accepted);
+      flow.Printer().setPrintRange(range);
+      flow.Printer().setFromTo(from, to);
+      return dialog.minPage() == 1 && dialog.maxPage() > 1 ? static_cast<int>(QDialog::Accepted) : 0;
     };
   }
 
@@ -91,21 +89,16 @@ class PrintToPdfTest : public QObject {
     AnswerWithPdf(flow, pdf);
     QString error;
     flow.ShowError = [&error](const QString& text) { error = text; };
-    const TVelPrintDocument document{&doc.editor, &doc.syntax, doc.fileName, {}};
-    QCOMPARE(flow.Print(document), aprPrinted);
+    QCOMPARE(flow.Print(doc.Document()), aprPrinted);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(QFileInfo::exists(pdf));
 
     // The same pagination again, on the same printer and options.
     TVelEditorPrintingSystem ps;
     TVelPrintPainter painter;
-    ps.SetPrintOptions(&flow.Options());
-    ps.SetEditor(&doc.editor, &doc.syntax);
-    ps.SetMetrics(painter.Measure(flow.Printer(), flow.Options(), {}));
-    ps.Paginate(false);
+    doc.Paginate(flow, ps, painter);
     QVERIFY(ps.PageCount() > 3);
-    const QString info = Run("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(ps.PageCount()))), qPrintable(info));
+    QCOMPARE(PdfPageCount(pdf), ps.PageCount());
 
     const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     TVelPrintNoteContext context{date.toStdString(), "", doc.fileName, 0, 0};
@@ -135,14 +128,13 @@ class PrintToPdfTest : public QObject {
     const QString pdf = doc.Path("sheets.pdf");
     TVelPrintFlow flow(nullptr, doc.iniFileName);
     AnswerWithPdf(flow, pdf);
-    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprPrinted);
+    QCOMPARE(flow.Print(doc.Document()), aprPrinted);
     if (qEnvironmentVariableIsSet("QE_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("QE_KEEP_PDF") + ".2x2.pdf");
     const QString text = Run("pdftotext", {"-layout", pdf, "-"});
     const QRegularExpression total(QStringLiteral("1 / (\\d+)"));
     const int pages = total.match(text).captured(1).toInt();
     QVERIFY(pages > 4);
-    const QString info = Run("pdfinfo", {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg((pages + 3) / 4))), qPrintable(info));
+    QCOMPARE(PdfPageCount(pdf), (pages + 3) / 4);
     const QString first = Run("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
     for (int page = 1; page <= 4; ++page) QVERIFY(first.contains(QStringLiteral("%1 / %2").arg(page).arg(pages)));
     QVERIFY(!first.contains(QStringLiteral("5 / %1").arg(pages)));
@@ -153,26 +145,20 @@ class PrintToPdfTest : public QObject {
     doc.WriteIni("PrintLineNo=True\nHeaderCenter=%p% / %P%\n");
     TVelPrintFlow flow(nullptr, doc.iniFileName);
     auto printRange = [&](const QString& pdf, QPrinter::PrintRange range, int from, int to) {
-      flow.RunPrintDialog = [&flow, pdf, range, from, to](QPrintDialog& dialog) {
-        flow.Printer().setOutputFormat(QPrinter::PdfFormat);
-        flow.Printer().setOutputFileName(pdf);
-        flow.Printer().setPrintRange(range);
-        flow.Printer().setFromTo(from, to);
-        return dialog.maxPage() > 3 ? static_cast<int>(QDialog::Accepted) : 0;  // pages preset
-      };
-      return flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}});
+      AnswerWithPdf(flow, pdf, range, from, to);
+      return flow.Print(doc.Document());
     };
     const QString range = doc.Path("range.pdf");
     QCOMPARE(printRange(range, QPrinter::PageRange, 2, 3), aprPrinted);
     const QString text = Run("pdftotext", {"-layout", range, "-"});
     const int total = QRegularExpression(QStringLiteral("2 / (\\d+)")).match(text).captured(1).toInt();
     QVERIFY(text.contains(QStringLiteral("3 / %1").arg(total)) && !text.contains(QStringLiteral("1 / %1").arg(total)));
-    QVERIFY(Run("pdfinfo", {range}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    QCOMPARE(PdfPageCount(range), 2);
 
     doc.editor.SetCaretXY({0, 200});
     const QString current = doc.Path("current.pdf");
     QCOMPARE(printRange(current, QPrinter::CurrentPage, 0, 0), aprPrinted);
-    QVERIFY(Run("pdfinfo", {current}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    QCOMPARE(PdfPageCount(current), 1);
     QVERIFY(Run("pdftotext", {"-layout", current, "-"}).contains(QRegularExpression("\\n\\s*201 ")));
   }
 
@@ -195,7 +181,7 @@ class PrintToPdfTest : public QObject {
       }
     });
     clicker.start();
-    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprCancelled);
+    QCOMPARE(flow.Print(doc.Document()), aprCancelled);
     QCOMPARE(cancelledAt, 2);
     QVERIFY(!QFileInfo::exists(pdf));
   }
@@ -206,7 +192,7 @@ class PrintToPdfTest : public QObject {
     AnswerWithPdf(flow, doc.Path("no such folder/out.pdf"));
     QString error;
     flow.ShowError = [&error](const QString& text) { error = text; };
-    QCOMPARE(flow.Print({&doc.editor, &doc.syntax, doc.fileName, {}}), aprFailed);
+    QCOMPARE(flow.Print(doc.Document()), aprFailed);
     QVERIFY2(error.startsWith(QStringLiteral("'%1' 문서를 인쇄하지 못했습니다.").arg(QString::fromStdString(doc.fileName))),
              qPrintable(error));
   }
