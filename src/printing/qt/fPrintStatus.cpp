@@ -14,6 +14,9 @@ TfrmPrintStatus::TfrmPrintStatus(QWidget* parent) : QDialog(parent) {
   setObjectName("frmPrintStatus");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
   setWindowTitle(QStringLiteral("인쇄 중..."));
+  // Events are handled between pages; nothing but "취소" may reach the windows meanwhile (closing
+  // the document being printed, for one).
+  setWindowModality(Qt::ApplicationModal);
   lblMessage = new QLabel(this);
   lblMessage->setObjectName("lblMessage");
   lblMessage->setTextFormat(Qt::PlainText);
