@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
 #include "ftp/qt/fFTP.h"
 #include "ftp/qt/fFTPProgress.h"
 #include "ftp/qt/fFTPSite.h"
@@ -36,6 +39,7 @@ namespace {
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
+                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus",
                                 "TfrmFTP",          "TfrmFTPProgress", "TfrmFTPSite",
                                 "TfrmOptionFTP"};
 
@@ -86,6 +90,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
     forms.emplace_back(new TfrmFTP);
     forms.emplace_back(new TfrmFTPProgress);
     forms.emplace_back(new TfrmFTPSite);
