@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ftp/FtpBrowserModel.h"
+#include "ftp/FtpClient.h"
+#include "ftp/FtpProxySettings.h"
 #include "ftp/FtpListing.h"
 #include "ftp/FtpName.h"
 
@@ -156,4 +158,44 @@ TEST(FtpBrowser, EntriesMaskAndNameField) {
   EXPECT_EQ(SplitQuotedNames("  plain name.txt "), std::vector<std::string>{"plain name.txt"});
   EXPECT_EQ(SplitQuotedNames("bare \"a\"  \"b\" \"unclosed"), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(SplitQuotedNames("   ").empty());
+}
+
+TEST(FtpProxy, GatewayMethodsMapOntoTheLogin) {
+  TFtpProxySettings proxy;
+  proxy.FtpHost = "gw.local";
+  proxy.FtpPort = 2121;
+  proxy.FtpUser = "fw";
+  proxy.FtpPassword = "fwpass";
+  struct Case {
+    TFtpProxyType Type;
+    const char* Host;
+    int Port;
+    const char* User;
+    const char* Password;
+  };
+  const Case cases[] = {{fptNone, "ftp.example.com", 2100, "kim", "pw"},
+                        {fptTransparent, "ftp.example.com", 2100, "kim", "pw"},
+                        {fptUserSite, "gw.local", 2121, "kim@ftp.example.com:2100", "pw"},
+                        {fptUserFireWallUser, "gw.local", 2121, "kim@fw@ftp.example.com:2100", "pw@fwpass"}};
+  for (const Case& c : cases) {
+    proxy.FtpType = c.Type;
+    TFtpLogin login = MapFtpLogin(proxy, "ftp.example.com", 2100, "kim", "pw");
+    EXPECT_EQ(login.Host, c.Host) << c.Type;
+    EXPECT_EQ(login.Port, c.Port) << c.Type;
+    EXPECT_EQ(login.User, c.User) << c.Type;
+    EXPECT_EQ(login.Password, c.Password) << c.Type;
+  }
+  for (TFtpProxyType unsupported : {fptSite, fptOpen}) {
+    proxy.FtpType = unsupported;
+    EXPECT_FALSE(FtpProxyTypeSupported(unsupported));
+    EXPECT_THROW(MapFtpLogin(proxy, "h", 21, "u", "p"), std::runtime_error);
+  }
+  proxy.SocksHost = "127.0.0.1";
+  for (auto [type, url] : {std::pair{sptNone, ""}, std::pair{sptSocks4, "socks4://127.0.0.1:1080"},
+                           std::pair{sptSocks4A, "socks4a://127.0.0.1:1080"}, std::pair{sptSocks5, "socks5h://127.0.0.1:1080"}}) {
+    proxy.SocksType = type;
+    EXPECT_EQ(SocksProxyUrl(proxy), url);
+  }
+  EXPECT_EQ(MaskFtpCommand("PASS s3cret@fwpass"), "PASS ****");
+  EXPECT_EQ(MaskFtpCommand("USER kim@fw@host"), "USER kim@fw@host");
 }
