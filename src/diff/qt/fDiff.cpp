@@ -46,6 +46,7 @@ TfrmDiff::TfrmDiff(const QStringList& arguments, QWidget* parent)
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
+  ApplyTheme(ini.ReadString("General", "ActiveTheme", "Default"));
   ApplyToolbarImage(ini.ReadString("General", "ToolbarImage", ""));
   for (TDiffSide side : {dsLeft, dsRight}) {
     LoadDiffEditorSettings(*m_editors[side], ini);
@@ -173,6 +174,7 @@ void TfrmDiff::FirstShow() {
     if (lists[side]->Count() > 0) SetFileField(side, QString::fromStdString(lists[side]->Items().front()));
     FillRecentMenu(side);
   }
+  m_editors[dsLeft]->setFocus();  // the keys of the differences work at once
   // Once the window is on screen, so that a message about a file has a window to stand over.
   QTimer::singleShot(0, this, &TfrmDiff::ApplyArguments);
 }

@@ -76,6 +76,7 @@ class TfrmDiff : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
+  void ApplyTheme(const std::string& name);
   void ApplyToolbarImage(const std::string& fileName);
   void HookEditor(TDiffSide side);
   void FirstShow();

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -146,6 +147,7 @@ void TfrmDiff::CreateToolBar() {
     field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     field->setMinimumWidth(80);
     field->setToolTip(side == dsLeft ? QStringLiteral("왼쪽 파일") : QStringLiteral("오른쪽 파일"));
+    field->setStatusTip(field->toolTip());
     connect(field, &QLineEdit::returnPressed, this, [this] {
       if (Action("actCompare")->isEnabled()) CompareFiles();
     });
@@ -154,6 +156,7 @@ void TfrmDiff::CreateToolBar() {
     open->setObjectName(side == dsLeft ? QStringLiteral("btnOpenSrc1") : QStringLiteral("btnOpenSrc2"));
     open->setIcon(ActionIcon(open->objectName(), "document-open"));
     open->setToolTip(side == dsLeft ? QStringLiteral("왼쪽 파일 열기") : QStringLiteral("오른쪽 파일 열기"));
+    open->setStatusTip(open->toolTip());
     open->setPopupMode(QToolButton::MenuButtonPopup);
     open->setMenu(new QMenu(open));
     connect(open, &QToolButton::clicked, this, [this, side] { ChooseFile(side); });
@@ -194,6 +197,13 @@ void TfrmDiff::CreateStatusBar() {
   bar->addPermanentWidget(m_progress);
   bar->addPermanentWidget(m_cancelButton);
   for (size_t i = 1; i < m_panels.size(); ++i) bar->addPermanentWidget(m_panels[i]);
+}
+
+void TfrmDiff::ApplyTheme(const std::string& name) {
+  // The themes of the settings name styles of the platform here; "Default" and names of no
+  // installed style leave the desktop's own.
+  for (const QString& key : QStyleFactory::keys())
+    if (key.compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0) QApplication::setStyle(key);
 }
 
 void TfrmDiff::ApplyToolbarImage(const std::string& fileName) {
