@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/Documents.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/ShellMessages.h"
@@ -55,15 +56,15 @@ bool TfrmDiff::ReportFileProblem(const QString& name) {
 
 bool TfrmDiff::LoadSide(TDiffSide side, const QString& name) {
   TVelEditor& e = Editor(side);
-  const bool johab = TVelIniFile(QuorEdit().IniFileName).ReadBool("General", "AlwaysLoadByJoHab", false);
-  const TVelEditorCodeType code = johab ? aectJohab : aectWansung;
+  const std::string path = name.toStdString();
+  // Read as the editor reads it: the Hangul code by the setting or by the text itself.
+  const TVelEditorCodeType code = OpeningHangulCode(TVelIniFile(QuorEdit().IniFileName), path);
   if (e.HanguelCodeType() != code) {
     e.SetLines({""});  // nothing worth converting
     e.SetHanguelCodeType(code);
   }
   // Each file is detected afresh, not read in the encoding of the one before.
   e.Lines().SetEncoding(ateUnknown);
-  const std::string path = name.toStdString();
   try {
     e.LoadFromFile(path);
   } catch (const EFileError& error) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "text/CodePage.h"
+#include "text/HangulCode.h"
 
 #include "DiffWindowTestSupport.h"
 
@@ -46,6 +47,14 @@ std::pair<std::vector<std::string>, std::vector<std::string>> EditedPair(uint32_
 std::string Cp949File(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) (out += CodePage::Ansi().FromUtf8(l)) += '\n';
+  return out;
+}
+
+std::string JohabFile(const std::vector<std::string>& lines) { return ConvertHangulCode(Cp949File(lines), ToJohab); }
+
+std::string Utf8File(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) (out += l) += '\n';
   return out;
 }
 
@@ -95,11 +104,14 @@ class fDiffFilesTest : public DiffWindowTestBase {
     return out;
   }
 
-  void MergeAllAndSave(const QString& left, const QString& right, TDiffSide from) {
+  void MergeAllAndSave(const QString& left, const QString& right, TDiffSide from,
+                       TVelEditorCodeType code = aectWansung) {
     ModalAnswers boxes(QMessageBox::RejectRole);
     TfrmDiff w({left, right});
     QVERIFY(ShowAndCompare(w));
     QVERIFY(!w.Counts().Identical());
+    QCOMPARE(w.Editor(dsLeft).HanguelCodeType(), code);
+    QCOMPARE(w.Editor(dsRight).HanguelCodeType(), code);
     Focus(w, from, 0);
     Trigger(w, from == dsLeft ? "actMergeRightAll" : "actMergeLeftAll");
     QTRY_COMPARE(w.ComparisonsShown(), 2);
@@ -134,6 +146,15 @@ class fDiffFilesTest : public DiffWindowTestBase {
   void mergeAllMakesCp949FilesIdentical() {
     const auto [left, right] = EditedPair(1);
     MergeAllAndSave(Write("l949.txt", Cp949File(left)), Write("r949.txt", Cp949File(right)), dsLeft);
+  }
+
+  // Johab files are recognised as the editor recognises them, and written back in Johab.
+  void mergeAllMakesJohabAndUtf8FilesIdentical() {
+    const auto [left, right] = EditedPair(4);
+    MergeAllAndSave(Write("ljohab.txt", JohabFile(left)), Write("rjohab.txt", JohabFile(right)), dsLeft,
+                    aectJohab);
+    const auto [left2, right2] = EditedPair(5);
+    MergeAllAndSave(Write("l8.txt", Utf8File(left2)), Write("r8.txt", Utf8File(right2)), dsRight);
   }
 
   void mergeAllMakesUtf16FilesIdentical() {
