@@ -1,5 +1,11 @@
-# Shared by the side-by-side difference scripts (sourced): generating file pairs and timing
-# GNU diff on them. The caller sets $work, a scratch folder.
+# Shared by the side-by-side difference scripts (sourced after they set $target, their
+# benchmark program; $1 names the build folder): the scratch folder $work, generating file
+# pairs and timing GNU diff on them.
+build=${1:-build}
+bench=$build/bench/$target
+[ -x "$bench" ] || { echo "build the $target target first ($bench)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Code-like file: a third of the lines repeat ("}", blank, ...), the rest are distinct.
 # The second file changes about pct% of the lines in scattered places (replace, delete, insert);

@@ -3,12 +3,7 @@
 # Usage: bench/diff_vs_gnu.sh [build-dir]   (needs the VelDiffBench target built)
 # Prints wall time, changed lines and peak memory of each, and the time ratio.
 set -eu
-build=${1:-build}
-bench=$build/bench/VelDiffBench
-[ -x "$bench" ] || { echo "build the VelDiffBench target first ($bench)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
+target=VelDiffBench
 . "$(dirname "$0")/diff_pairs.sh"
 
 # Modes of BM_VelDiffFilePair: 0 heuristic on (the engine's default), 1 heuristic off as the

@@ -5,12 +5,7 @@
 # files: scrolling (the other side follows) and the next difference, each with its repaint.
 # Usage: bench/quordiff_vs_gnu.sh [build-dir]   (needs the QuordiffWindowQtBench target built)
 set -eu
-build=${1:-build}
-bench=$build/bench/QuordiffWindowQtBench
-[ -x "$bench" ] || { echo "build the QuordiffWindowQtBench target first ($bench)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
+target=QuordiffWindowQtBench
 . "$(dirname "$0")/diff_pairs.sh"
 
 # name real_ms cpu_ms per line of the benchmark's CSV

@@ -57,7 +57,7 @@ class CompMergeLaunchTest : public QObject {
     QList<Started> started;
     if (!QTest::qWaitFor([&] { return !(started = Running(m_program)).isEmpty(); }, 10000)) return {QStringLiteral("none")};
     for (const Started& s : started) ::kill(s.pid, SIGTERM);
-    QTest::qWaitFor([&] { return Running(m_program).isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return Running(m_program).isEmpty(); }, 5000);
     return started.first().arguments;
   }
 
