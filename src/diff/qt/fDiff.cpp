@@ -68,6 +68,7 @@ TfrmDiff::TfrmDiff(const QStringList& arguments, QWidget* parent)
   m_clipboardHasText = !clipboard->text().isEmpty();
   connect(clipboard, &QClipboard::dataChanged, this, [this, clipboard] { m_clipboardHasText = !clipboard->text().isEmpty(); });
   m_idle = new TMainIdleDriver([this] { UpdateActions(); }, this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
 
   setGeometry(m_settings.Left, m_settings.Top, m_settings.Width, m_settings.Height);
   if (m_settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);

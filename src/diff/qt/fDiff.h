@@ -114,7 +114,8 @@ class TfrmDiff : public QMainWindow {
   QString DialogFilter() const;
 
   // merging and moving (fDiffMerge.cpp)
-  int FocusedIndex() const;        // 0, 1 or -1
+  int FocusedIndex() const;  // 0, 1 or -1
+  void FocusMoved(QWidget* now);
   TDiffSide FocusedSide() const;  // the focused editor, else the right one
   void MergeFrom(TDiffSide from);
   void MergeAllFrom(TDiffSide from);
@@ -151,6 +152,7 @@ class TfrmDiff : public QMainWindow {
   bool m_busy = false;     // loading or merging: no scroll following, no comparison after edits
   bool m_syncing = false;  // one editor is following the other's scrolling
   bool m_firstShown = false;
+  int m_lastFocused = -1;  // the editor that had the focus before the menu bar took it
   bool m_clipboardHasText = false;
   // Text versions (counted changes) of both sides, now and when the hunks were computed.
   std::array<quint64, 2> m_textVersion{};

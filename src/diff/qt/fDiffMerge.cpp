@@ -1,6 +1,8 @@
 // Merging, deleting and moving between differences, and the two editors following each
 // other's scrolling.
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 
 #include "app/qt/GetMsgQt.h"
@@ -13,7 +15,20 @@
 int TfrmDiff::FocusedIndex() const {
   for (TDiffSide side : {dsLeft, dsRight})
     if (m_editors[side]->hasFocus()) return side;
-  return -1;
+  return m_lastFocused;
+}
+
+void TfrmDiff::FocusMoved(QWidget* now) {
+  if (!now) return;  // another program's window: the editor keeps its place
+  for (TDiffSide side : {dsLeft, dsRight})
+    if (now == m_editors[side]) {
+      m_lastFocused = side;
+      return;
+    }
+  // The menu bar takes the focus while it is worked from the keyboard; the commands still
+  // mean the editor the user was in.
+  if (qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now)) return;
+  m_lastFocused = -1;
 }
 
 TDiffSide TfrmDiff::FocusedSide() const { return FocusedIndex() == dsLeft ? dsLeft : dsRight; }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QToolButton>
@@ -58,7 +59,16 @@ class fDiffTest : public DiffWindowTestBase {
     QCOMPARE(w.FileField(dsLeft), left);
 
     Focus(w, dsLeft, 1);
-    QTRY_VERIFY(w.findChild<QAction*>("actMergeRight")->isEnabled());
+    QAction* mergeRight = w.findChild<QAction*>("actMergeRight");
+    QTRY_VERIFY(mergeRight->isEnabled());
+    // The menu bar worked from the keyboard takes the focus; the commands still mean the editor.
+    w.menuBar()->setFocus();
+    QTest::qWait(250);
+    QVERIFY(mergeRight->isEnabled());
+    w.findChild<QLineEdit*>("txtSrc1")->setFocus();
+    QTRY_VERIFY(!mergeRight->isEnabled());
+    w.EditorWidget(dsLeft).setFocus();
+    QTRY_VERIFY(mergeRight->isEnabled());
     QTest::keyClick(&w.EditorWidget(dsLeft), Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(Lines(w, dsRight), QStringList({"A", "B", "C"}));
     QVERIFY(w.Editor(dsRight).Modified());
