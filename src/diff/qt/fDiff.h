@@ -105,7 +105,7 @@ class TfrmDiff : public QMainWindow {
   bool LoadSide(TDiffSide side, const QString& name);
   void AssignSyntax(TDiffSide side);
   bool SaveSide(TDiffSide side);
-  void SaveFocusedAs();
+  bool SaveSideAs(TDiffSide side);
   // Before a side's text is replaced or the window closes; false: the user cancelled.
   bool AskSaveChanges(TDiffSide side);
   void ChooseFile(TDiffSide side);

@@ -52,7 +52,7 @@ void TfrmDiff::CreateActions() {
   AddAction("actRefresh", QStringLiteral("새로 고침(&R)"), Qt::Key_F5, [this] { StartComparison(crRefresh); });
   AddAction("actSwapFiles", QStringLiteral("S&wap Files"), {}, [this] { SwapFiles(); });
   AddAction("actSave", QStringLiteral("저장(&S)"), Qt::CTRL | Qt::Key_S, [this] { SaveSide(FocusedSide()); });
-  AddAction("actSaveAs", QStringLiteral("다른 이름으로 저장(&A)"), Qt::Key_F12, [this] { SaveFocusedAs(); });
+  AddAction("actSaveAs", QStringLiteral("다른 이름으로 저장(&A)"), Qt::Key_F12, [this] { SaveSideAs(FocusedSide()); });
   AddAction("actUndo", QStringLiteral("되돌리기(&U)"), Qt::CTRL | Qt::Key_Z, [this] { Editor(FocusedSide()).Undo(); });
   AddAction("actCut", QStringLiteral("오려두기(&T)"), Qt::CTRL | Qt::Key_X,
             [this] { Editor(FocusedSide()).CutToClipboard(); });

@@ -93,7 +93,7 @@ void TfrmDiff::AssignSyntax(TDiffSide side) {
 bool TfrmDiff::SaveSide(TDiffSide side) {
   TVelEditor& e = Editor(side);
   const std::string name = e.FileName();
-  if (name.empty()) return false;
+  if (name.empty()) return SaveSideAs(side);  // typed into a side that holds no file
   const bool readOnly = e.HasOption(aeoReadOnly);
   if (readOnly && !AskDefaultNo(this, ShellMessage(MsgSaveReadOnly, name))) return false;
   if (e.Lines().HasUnrepresentableChars() && !AskDefaultNo(this, ShellMessage(MsgSaveLossy, name))) return false;
@@ -109,8 +109,7 @@ bool TfrmDiff::SaveSide(TDiffSide side) {
   return saved;
 }
 
-void TfrmDiff::SaveFocusedAs() {
-  const TDiffSide side = FocusedSide();
+bool TfrmDiff::SaveSideAs(TDiffSide side) {
   TVelEditor& e = Editor(side);
   const QString filters = DialogFilter();
   QString start = Q(e.FileName());
@@ -118,23 +117,26 @@ void TfrmDiff::SaveFocusedAs() {
   QFileDialog dialog(this, GetMsgQ(85), start, filters);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   if (const QString f = FilterAt(filters, m_settings.Save.Filter); !f.isEmpty()) dialog.selectNameFilter(f);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   const QString name = dialog.selectedFiles().first();
   m_settings.Save = {ExtractFileDir(name.toStdString()), FilterIndex(filters, dialog.selectedNameFilter())};
   if (e.Lines().HasUnrepresentableChars() && !AskDefaultNo(this, ShellMessage(MsgSaveLossy, name.toStdString())))
-    return;
+    return false;
+  const bool readOnly = e.HasOption(aeoReadOnly);
   e.SetOption(aeoReadOnly, false);  // a new file: the old one's protection does not carry over
   try {
     e.SaveToFile(name.toStdString());
   } catch (const EFileError& error) {
+    e.SetOption(aeoReadOnly, readOnly);
     ShowWarning(this, Q(error.what()), QApplication::applicationName());
-    return;
+    return false;
   }
   e.SetFileName(name.toStdString());
   SetFileField(side, name);
   AssignSyntax(side);
   // The texts themselves did not change: they are compared as they stand, nothing is reloaded.
   StartComparison(crRefresh);
+  return true;
 }
 
 bool TfrmDiff::AskSaveChanges(TDiffSide side) {

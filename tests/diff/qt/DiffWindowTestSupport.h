@@ -99,6 +99,9 @@ class DiffWindowTestBase : public QObject {
     return out;
   }
   static void Focus(TfrmDiff& w, TDiffSide side, int caretLine) {
+    // A message box may have taken the activation with it.
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);
     w.EditorWidget(side).setFocus();
     w.Editor(side).SetCaretXY({0, caretLine});
   }

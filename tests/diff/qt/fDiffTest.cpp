@@ -1,5 +1,6 @@
 // The compare window driven offscreen: comparing, marking, merging, re-comparing after edits,
 // bad files, moving between differences, following scrolls, drops, long comparisons, settings.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -285,6 +286,32 @@ class fDiffTest : public DiffWindowTestBase {
     QVERIFY(again.findChild<QAction*>("mnuIgnoreCase")->isChecked());
     auto* recent = again.findChild<QToolButton*>("btnOpenSrc1")->menu();
     QCOMPARE(recent->actions().size(), 1);
+  }
+
+  // Save As writes the side under the new name, shows it in the field and compares the texts
+  // as they stand; the old file is left alone.
+  void saveAsKeepsTheTextAndTakesTheName() {
+    const QString right = Write("r.txt", Text({"a", "b"}));
+    TfrmDiff w({Write("l.txt", Text({"a", "b"})), right});
+    ModalAnswers boxes;
+    QVERIFY(ShowAndCompare(w));
+    Focus(w, dsRight, 1);
+    QTest::keyClicks(&w.EditorWidget(dsRight), "x");
+    const QString copy = Work("copy.txt");
+    boxes.Other = [copy](QWidget* dialog) {
+      if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+        files->selectFile(copy);
+        QMetaObject::invokeMethod(files, "accept");  // as the Save button does
+      }
+    };
+    Trigger(w, "actSaveAs");
+    QCOMPARE(Read(copy), Text({"a", "xb"}));
+    QCOMPARE(Read(right), Text({"a", "b"}));
+    QCOMPARE(w.FileField(dsRight), copy);
+    QVERIFY(!w.Editor(dsRight).Modified());
+    QTRY_VERIFY(!w.Comparing() && w.ComparisonsShown() >= 2);
+    QCOMPARE(Lines(w, dsRight), QStringList({"a", "xb"}));  // not reloaded
+    QCOMPARE(w.Counts().Changes, 1);
   }
 
   // Ctrl+G asks for a line number and goes there.
