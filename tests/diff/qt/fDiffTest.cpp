@@ -94,11 +94,12 @@ class fDiffTest : public DiffWindowTestBase {
     QVERIFY(ShowAndCompare(w));
     QCOMPARE(boxes.Texts.size(), 1);  // the explicit comparison of two equal files says so
     Focus(w, dsRight, 1);
+    QElapsedTimer clock;
+    clock.start();
     QTest::keyClicks(&w.EditorWidget(dsRight), "xy");
     QVERIFY(w.RefreshPending());
-    QTest::qWait(200);
-    QCOMPARE(w.ComparisonsShown(), 1);  // still waiting for the pause
     QTRY_COMPARE(w.ComparisonsShown(), 2);
+    QVERIFY(clock.elapsed() >= 390);  // not before the pause after the last key
     QCOMPARE(Marks(w, dsRight), (std::vector<int>{0, descChanged}));
     QCOMPARE(boxes.Texts.size(), 1);  // an automatic comparison never shows the box
   }
@@ -238,7 +239,7 @@ class fDiffTest : public DiffWindowTestBase {
     std::string left, right;
     uint32_t seed = 12345;
     auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int i = 0; i < 120000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
       left += "token " + std::to_string(next() % 1000) + "\n";
       right += "token " + std::to_string(next() % 1000) + "\n";
     }
