@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -31,7 +34,8 @@ namespace {
 
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
-                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax"};
+                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
+                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -76,6 +80,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
     return forms;
   }
 
