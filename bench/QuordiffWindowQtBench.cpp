@@ -16,20 +16,10 @@
 #include "diff/qt/fDiff.h"
 #include "view/qt/VelEditorWidget.h"
 
+#include "BenchQtApp.h"
 #include "DiffBenchData.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept to the end of the process: Qt's clean-up after main has returned does not survive
-  // a static application object.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The settings folder and, unless named by the environment, the generated pair.
 struct Files {
@@ -76,7 +66,7 @@ std::unique_ptr<TfrmDiff> OpenWindow() {
 void Paint(TfrmDiff& w) { w.centralWidget()->repaint(); }
 
 void BM_QuordiffOpenCompareAndPaint(benchmark::State& state) {
-  App();
+  BenchQtApp();
   TheFiles();
   int hunks = 0;
   for (auto _ : state) {
@@ -98,7 +88,7 @@ BENCHMARK(BM_QuordiffOpenCompareAndPaint)
 // Scrolls the left editor one line up and down near the end of the file; the right editor
 // follows and both repaint.
 void BM_QuordiffScrollStepAtEnd(benchmark::State& state) {
-  App();
+  BenchQtApp();
   std::unique_ptr<TfrmDiff> w = OpenWindow();
   TVelEditor& left = w->Editor(dsLeft);
   const int top = left.LineCount() - left.VisibleLines() - 50;
@@ -114,7 +104,7 @@ BENCHMARK(BM_QuordiffScrollStepAtEnd)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Next and previous difference in turn near the end of the right file, with the repaint.
 void BM_QuordiffNextDifferenceAtEnd(benchmark::State& state) {
-  App();
+  BenchQtApp();
   std::unique_ptr<TfrmDiff> w = OpenWindow();
   TVelEditor& right = w->Editor(dsRight);
   w->activateWindow();
