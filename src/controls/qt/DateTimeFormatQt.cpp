@@ -15,7 +15,40 @@ QString EraName(const QLocale& locale) {
   return locale.language() == QLocale::Korean ? QStringLiteral("서기") : QStringLiteral("AD");
 }
 
+// Drops the time-zone letter (and the blanks beside it) from one of Qt's locale formats: a
+// date stamped into a document never carries the zone's name.
+QString WithoutTimeZone(const QString& qtFormat) {
+  QString out;
+  bool quoted = false;
+  for (QChar c : qtFormat) {
+    if (c == '\'') quoted = !quoted;
+    if (c == 't' && !quoted) continue;
+    out += c;
+  }
+  return out.simplified();
+}
+
 }  // namespace
+
+QString LocaleDateTimeFormat(const QLocale& locale, TLocaleFormat kind) {
+  // Korean desktops write the short date with hyphens and the long time without the zone;
+  // Qt's Korean forms ("yy. M. d.", "AP h시 m분 s초 t") read as foreign in a source file.
+  if (locale.language() == QLocale::Korean) {
+    switch (kind) {
+      case lfShortDate: return QStringLiteral("yyyy-MM-dd");
+      case lfLongDate: return locale.dateFormat(QLocale::LongFormat);
+      case lfShortTime: return QStringLiteral("AP h:mm");
+      case lfLongTime: return QStringLiteral("AP h:mm:ss");
+    }
+  }
+  switch (kind) {
+    case lfShortDate: return WithoutTimeZone(locale.dateFormat(QLocale::ShortFormat));
+    case lfLongDate: return WithoutTimeZone(locale.dateFormat(QLocale::LongFormat));
+    case lfShortTime: return WithoutTimeZone(locale.timeFormat(QLocale::ShortFormat));
+    case lfLongTime: return WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+  }
+  return {};
+}
 
 QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
   QString out;
@@ -43,11 +76,12 @@ QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
       out += QStringLiteral("ap");
       i += 3;
     } else if (lower == 'c') {
-      out += locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::LongFormat);
+      // The date alone: the insert commands add the time themselves with "t".
+      out += LocaleDateTimeFormat(locale, lfShortDate);
       ++i;
     } else if (lower == 't') {
       const int n = run('t');
-      out += locale.timeFormat(n >= 2 ? QLocale::LongFormat : QLocale::ShortFormat);
+      out += LocaleDateTimeFormat(locale, n >= 2 ? lfLongTime : lfShortTime);
       i += n;
     } else if (lower == 'g') {
       out += Literal(EraName(locale));
@@ -68,8 +102,8 @@ QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
       i += n;
     } else if (lower == 'd') {
       const int n = run('d');
-      if (n == 5) out += locale.dateFormat(QLocale::ShortFormat);
-      else if (n >= 6) out += locale.dateFormat(QLocale::LongFormat);
+      if (n == 5) out += LocaleDateTimeFormat(locale, lfShortDate);
+      else if (n >= 6) out += LocaleDateTimeFormat(locale, lfLongDate);
       else out += QString(n, QChar('d'));
       i += n;
     } else if (lower == 'y' || lower == 's' || lower == 'z') {

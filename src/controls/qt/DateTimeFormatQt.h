@@ -6,6 +6,10 @@
 #include <QLocale>
 #include <QString>
 
+enum TLocaleFormat { lfShortDate, lfLongDate, lfShortTime, lfLongTime };
+// One of the locale's whole formats in Qt's letters, as a user of that locale writes it, never
+// with the time zone.
+QString LocaleDateTimeFormat(const QLocale& locale, TLocaleFormat kind);
 // The same format in Qt's letters (they differ for minutes, months, the am/pm marker and the
 // whole-format letters c, t, tt, ddddd and dddddd).
 QString QtDateTimeFormat(const QString& format, const QLocale& locale);

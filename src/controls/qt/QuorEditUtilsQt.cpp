@@ -48,16 +48,15 @@ const char* const Fallbacks[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", 
 }  // namespace
 
 TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
-                             std::initializer_list<TMsgDlgBtn> buttons) {
-  QMessageBox box(kind, Title(), text, QMessageBox::NoButton, owner);
+                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption) {
+  QMessageBox box(kind, caption.isEmpty() ? Title() : caption, text, QMessageBox::NoButton,
+                  owner ? owner : QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
   for (TMsgDlgBtn b : buttons) {
     ButtonInfo info = InfoOf(b);
-    QString caption = QString::fromStdString(ShellMessage(info.messageNo));
-    if (caption.isEmpty()) caption = QString::fromLatin1(Fallbacks[b]);
-    QPushButton* button = box.addButton(caption, info.role);
+    QPushButton* button = box.addButton(ButtonCaption(b), info.role);
     if (made.empty()) box.setDefaultButton(button);
-    if (b == mbCancel) box.setEscapeButton(button);
+    if (b == mbCancel || (b == mbNo && buttons.size() == 2) || buttons.size() == 1) box.setEscapeButton(button);
     made.emplace_back(button, b);
   }
   box.exec();
@@ -66,23 +65,25 @@ TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::I
   return mbCancel;
 }
 
+QString ButtonCaption(TMsgDlgBtn button) {
+  QString caption = QString::fromStdString(ShellMessage(InfoOf(button).messageNo));
+  return caption.isEmpty() ? QString::fromLatin1(Fallbacks[button]) : caption;
+}
+
 bool AskYesNo(const QString& text, const QString& caption) {
-  return QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  return ShowMessageDialog(nullptr, text, QMessageBox::Question, {mbYes, mbNo}, caption) == mbYes;
 }
 
 TMsgDlgBtn AskYesNoCancel(const QString& text, const QString& caption) {
-  auto r = QMessageBox::question(QApplication::activeWindow(), caption, text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  return r == QMessageBox::Yes ? mbYes : r == QMessageBox::No ? mbNo : mbCancel;
+  return ShowMessageDialog(nullptr, text, QMessageBox::Question, {mbYes, mbNo, mbCancel}, caption);
 }
 
 void ShowWarning(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox::warning(owner, caption, text);
+  ShowMessageDialog(owner, text, QMessageBox::Warning, {mbOK}, caption);
 }
 
 void ShowInformation(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox::information(owner, caption, text);
+  ShowMessageDialog(owner, text, QMessageBox::Information, {mbOK}, caption);
 }
 
 bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* font, bool password, QString& value) {
@@ -97,9 +98,8 @@ bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* f
   edit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
   edit->selectAll();
   auto* buttons = new QDialogButtonBox(&dialog);
-  QString ok = QString::fromStdString(ShellMessage(13)), cancel = QString::fromStdString(ShellMessage(14));
-  buttons->addButton(ok.isEmpty() ? QStringLiteral("OK") : ok, QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, QDialogButtonBox::RejectRole);
+  buttons->addButton(ButtonCaption(mbOK), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(ButtonCaption(mbCancel), QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(label);
@@ -135,7 +135,7 @@ void ForceForeground(QWidget* window) {
 bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReading) {
   std::string reason;
   if (!IsFileLocked(fileName, forReading, &reason)) return false;
-  QMessageBox::warning(owner ? owner : QApplication::activeWindow(), Title(), QString::fromStdString(reason));
+  ShowWarning(owner, QString::fromStdString(reason));
   return true;
 }
 

@@ -8,14 +8,18 @@
 #include <string>
 
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
-// The pressed button, or mbCancel when the box was closed otherwise.
+// The pressed button, or mbCancel when the box was closed otherwise. The first button is the
+// default; an empty caption means the application's title; no owner means the active window.
+// Every message box of the programs goes through here, so its buttons speak the UI language.
 TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
-                             std::initializer_list<TMsgDlgBtn> buttons);
+                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption = {});
+// A button's text from the catalogue (English when the catalogue has none).
+QString ButtonCaption(TMsgDlgBtn button);
 
-bool AskYesNo(const QString& text, const QString& caption);
-TMsgDlgBtn AskYesNoCancel(const QString& text, const QString& caption);  // mbYes, mbNo or mbCancel
-void ShowWarning(QWidget* owner, const QString& text, const QString& caption);
-void ShowInformation(QWidget* owner, const QString& text, const QString& caption);
+bool AskYesNo(const QString& text, const QString& caption = {});
+TMsgDlgBtn AskYesNoCancel(const QString& text, const QString& caption = {});  // mbYes, mbNo or mbCancel
+void ShowWarning(QWidget* owner, const QString& text, const QString& caption = {});
+void ShowInformation(QWidget* owner, const QString& text, const QString& caption = {});
 
 // A small modal box asking one line of text (at most 255 characters); true and value set on OK.
 bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* font, bool password, QString& value);
