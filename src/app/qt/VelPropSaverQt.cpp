@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMessageBox>
+#include "controls/qt/QuorEditUtilsQt.h"
 #include <QMetaProperty>
 #include <QScreen>
 #include <QSplitter>
@@ -206,7 +206,7 @@ bool TVelPropSaverQt::eventFilter(QObject* watched, QEvent* event) {
       m_saver.OwnerShown();
     } catch (const std::exception& e) {
       // The window is still shown; the failure is reported as any other error.
-      QMessageBox::warning(qobject_cast<QWidget*>(watched), QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+      ShowWarning(qobject_cast<QWidget*>(watched), QString::fromStdString(e.what()));
     }
   }
   return QObject::eventFilter(watched, event);

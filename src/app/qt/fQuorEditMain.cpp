@@ -30,6 +30,7 @@
 #include "app/qt/DocumentView.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
+#include "controls/qt/QtLanguage.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
@@ -170,6 +171,7 @@ void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
   LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
+  FollowInterfaceLanguage(m_multiLang);
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
@@ -320,8 +322,9 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   // When the user closed the sub-window it is on its way out already; otherwise close it once
   // the current event is done (this may run inside one of its own handlers).
   QPointer<QMdiSubWindow> sub = w.sub;
-  QTimer::singleShot(0, this, [sub] {
+  QTimer::singleShot(0, this, [this, sub] {
     if (sub && sub->isVisible()) sub->close();
+    UpdateMainTitle();
   });
   if (m_documents.Items().size() <= 1) m_commands->IdleUpdate();  // empties the panels
 }
@@ -364,6 +367,12 @@ void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
   UpdateCaretPanels(window);
   m_commands->IdleUpdate();
   UpdateSelectorButton(doc);
+  UpdateMainTitle();
+}
+
+void TfrmQuorEditMain::UpdateMainTitle() {
+  const TDocument* doc = m_documents.Active();
+  setWindowTitle(doc ? QStringLiteral("%1 - [%2]").arg(Caption, Q(doc->Caption())) : Caption);
 }
 
 void TfrmQuorEditMain::UpdateSelectorButton(TDocument& doc) {
@@ -488,16 +497,16 @@ TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch)
 bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
   int no = question == dqSaveReadOnly ? MsgSaveReadOnly : question == dqSaveLossy ? MsgSaveLossy : question;
   // Questions that would overwrite or lose something default to No.
-  auto fallback = question == dqSaveReadOnly || question == dqSaveLossy ? QMessageBox::No : QMessageBox::Yes;
-  return QMessageBox::question(this, Caption, Q(ShellMessage(no, arg)), QMessageBox::Yes | QMessageBox::No, fallback) ==
-         QMessageBox::Yes;
+  const bool risky = question == dqSaveReadOnly || question == dqSaveLossy;
+  return ShowMessageDialog(this, Q(ShellMessage(no, arg)), QMessageBox::Question, {mbYes, mbNo}, {},
+                           risky ? mbNo : mbYes) == mbYes;
 }
 
 void TfrmQuorEditMain::ShowMessageNo(int messageNo, const std::string& arg) {
-  QMessageBox::warning(this, Caption, Q(ShellMessage(messageNo, arg)));
+  ShowWarning(this, Q(ShellMessage(messageNo, arg)));
 }
 
-void TfrmQuorEditMain::ShowWarningText(const std::string& text) { QMessageBox::warning(this, Caption, Q(text)); }
+void TfrmQuorEditMain::ShowWarningText(const std::string& text) { ShowWarning(this, Q(text)); }
 
 std::string TfrmQuorEditMain::ChooseSaveName(const std::string& initialName) {
   QStringList filters = DialogFilter().split(QStringLiteral(";;"));

@@ -126,6 +126,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ActivateDocumentWindow(TDocument& doc);
   void SubWindowActivated(QMdiSubWindow* window);
   void UpdateStatusBar(TfrmEditor* window);
+  // "QuorEdit - [document]" as a multi-document frame shows its active document.
+  void UpdateMainTitle();
+  void CascadeWindows();
   void UpdateCaretPanels(TfrmEditor* window);
   void UpdateSelectorButton(TDocument& doc);
   // A passing note in the status bar (a file opened as Johab because its text read so).

@@ -10,20 +10,19 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QMimeData>
 #include <QProcess>
 #include <QToolBar>
 #include <QUrl>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +44,8 @@
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/QtLanguage.h"
+#include "controls/qt/fFontChooser.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
@@ -360,7 +361,7 @@ void TfrmQuorEditMain::InstallSearchCommands() {
     a.SetHandler(next ? "actNextBookmark" : "actPrevBookmark", [this, next] {
       TVelEditor* ed = ActiveVelEditor();
       if (ed && !(next ? ed->NextBookmark() : ed->PrevBookmark()))
-        QMessageBox::warning(this, Caption, Q(ShellMessage(74)));
+        ShowWarning(this, Q(ShellMessage(74)));
     });
 }
 
@@ -399,21 +400,20 @@ void TfrmQuorEditMain::InstallViewCommands() {
   a.SetHandler("actRecordMacro", [this] { RecordMacro(); });
   a.SetHandler("actRunMacro", [this] { RunMacro(1); });
   a.SetHandler("actRunMacroMulti", [this] {
-    bool ok = false;
-    QString text = QInputDialog::getText(this, Q(ShellMessage(35)), Q(ShellMessage(36)), QLineEdit::Normal,
-                                         QStringLiteral("1"), &ok);
+    QString text = QStringLiteral("1");
+    const bool ok = InputQueryBox(Q(ShellMessage(35)), Q(ShellMessage(36)), nullptr, false, text);
     int count = ok ? text.trimmed().toInt() : 0;
     if (count > 0) RunMacro(count);
   });
   m_commands->Menus().SetItemHandler("mnuLoadMacro", [this] { LoadMacro(); });
   m_commands->Menus().SetItemHandler("mnuSaveMacro", [this] { SaveMacro(); });
-  a.SetHandler("actCascadeChild", [this] { m_mdiArea->cascadeSubWindows(); });
+  a.SetHandler("actCascadeChild", [this] { CascadeWindows(); });
   a.SetHandler("actTileHorz", [this] { ArrangeWindows(true); });
   a.SetHandler("actTileVert", [this] { ArrangeWindows(false); });
   TMainMenus& m = m_commands->Menus();
   m.SetItemHandler("mnuAbout", [this] {
-    QMessageBox::about(this, Caption,
-                       QStringLiteral("<b>QuorEdit</b><br>") + tr("A programmer's text editor with a Korean interface."));
+    ShowMessageDialog(this, Q(ShellMessage(MsgAbout, QApplication::applicationVersion().toStdString())),
+                      QMessageBox::Information, {mbOK});
   });
   m.SetItemHandler("mnuHelpContents", [] {
     // The help is HTML shipped with the program.
@@ -532,10 +532,9 @@ void TfrmQuorEditMain::RunMacro(int count) {
 
 bool TfrmQuorEditMain::AskSaveRecording() {
   if (!m_macro->Modified() || m_macro->Count() == 0) return true;
-  auto answer = QMessageBox::question(this, Caption, Q(ShellMessage(40)),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::Yes) SaveMacro();
+  const TMsgDlgBtn answer = ShowMessageDialog(this, Q(ShellMessage(40)), QMessageBox::Question, {mbYes, mbNo, mbCancel});
+  if (answer == mbCancel) return false;
+  if (answer == mbYes) SaveMacro();
   return true;
 }
 
@@ -598,6 +597,7 @@ void TfrmQuorEditMain::SaveCommandSettings() {
 void TfrmQuorEditMain::ChooseLanguage(int index) {
   m_commands->RestoreBuiltInTexts();
   m_multiLang.LoadLanguage(index);
+  FollowInterfaceLanguage(m_multiLang);
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   m_commands->SetLanguageIndex(index);
@@ -663,9 +663,8 @@ void TfrmQuorEditMain::InsertDateTime(bool date, bool time) {
 void TfrmQuorEditMain::GoToLineNumber() {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
-  bool ok = false;
-  QString text = QInputDialog::getText(this, Caption, Q(ShellMessage(24)), QLineEdit::Normal, QString(), &ok);
-  if (!ok) return;
+  QString text;
+  if (!InputQueryBox(Caption, Q(ShellMessage(24)), nullptr, false, text)) return;
   bool number = false;
   int line = text.trimmed().toInt(&number);
   if (number && line > 0) ed->GoToLine(line);
@@ -686,7 +685,7 @@ void TfrmQuorEditMain::EvaluateSelection() {
     ed->SetSelText(" = " + FormatNumber(result.Value));
     return;
   }
-  QMessageBox::warning(this, QApplication::applicationName(), Q(result.Error));
+  ShowWarning(this, Q(result.Error));
   ed->SetSelStart(anchor);
   ed->SetSelEnd(moving);
 }
@@ -696,7 +695,7 @@ void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   if (!ed) return;
   const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
   // In full: "%g" would show a sum of 1234567 as 1.23457e+06.
-  ShowInformation(this, Q(FormatNumberInFull(value)), QApplication::applicationName());
+  ShowInformation(this, Q(FormatNumberInFull(value)));
 }
 
 void TfrmQuorEditMain::HanJaToHangulCommand() {
@@ -752,9 +751,8 @@ void TfrmQuorEditMain::ChangeEditorFont() {
   TVelEditorWidget* w = ActiveEditorWidget();
   TDocument* doc = m_documents.Active();
   if (!w || !doc) return;
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, w->EditorFont(), this, QString(), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  QFont font = w->EditorFont();
+  if (!TfrmFontChooser::Choose(this, font)) return;
   const int size = std::min(20, font.pointSize() > 0 ? font.pointSize() : 10);
   w->SetEditorFont(font.family(), size);
   doc->FontChanged = true;
@@ -812,6 +810,28 @@ void TfrmQuorEditMain::ArrangeWindows(bool horizontal) {
       int left = area.width() * i / n, right = area.width() * (i + 1) / n;
       windows[i]->setGeometry(left, 0, right - left, area.height());
     }
+  }
+}
+
+void TfrmQuorEditMain::CascadeWindows() {
+  // Qt's own cascade shrinks each window to its size hint; here each keeps most of the area and
+  // the title bars step down one under the other, the active window last, on top.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  if (windows.isEmpty()) return;
+  const QRect area = m_mdiArea->viewport()->rect();
+  const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) + 4);
+  const int n = static_cast<int>(windows.size());
+  const int width = std::max(area.width() * 2 / 3, area.width() - step * (n - 1));
+  const int height = std::max(area.height() * 2 / 3, area.height() - step * (n - 1));
+  // Steps that would push a window out of the area start again at the top left.
+  const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    const int offset = (i % room) * step;
+    windows[i]->setGeometry(offset, offset, width, height);
+    windows[i]->raise();
   }
 }
 

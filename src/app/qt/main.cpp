@@ -9,6 +9,7 @@
 #include "app/QuorEditUtils.h"
 #include "app/SingleInstance.h"
 #include "app/qt/InstanceListener.h"
+#include "controls/qt/QtLanguage.h"
 #include "app/qt/fQuorEditMain.h"
 
 namespace {
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QuorEdit"));
+  QApplication::setApplicationVersion(QStringLiteral(QUOREDIT_VERSION));
+  KeepQtSettingsIn(QString::fromStdString(ProgramFolder()));
   TfrmQuorEditMain window(args);
   if (start.server) {
     auto* listener = new TInstanceListener(std::move(start.server), &window);

@@ -119,10 +119,7 @@ QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
   return out;
 }
 
-QLocale InterfaceLocale() {
-  const TVelMultiLanguage* lang = MessageCatalogue();
-  return !lang || lang->ActiveLanguage() <= 0 ? QLocale(QLocale::Korean) : QLocale::system();
-}
+QLocale InterfaceLocale() { return QLocale(QString::fromStdString(InterfaceLocaleName(MessageCatalogue()))); }
 
 QString FormatDateTimeText(const QString& format, const QDateTime& when, const QLocale& locale) {
   return locale.toString(when, QtDateTimeFormat(format, locale));

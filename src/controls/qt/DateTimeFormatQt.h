@@ -14,8 +14,8 @@ QString LocaleDateTimeFormat(const QLocale& locale, TLocaleFormat kind);
 // whole-format letters c, t, tt, ddddd and dddddd).
 QString QtDateTimeFormat(const QString& format, const QLocale& locale);
 QString FormatDateTimeText(const QString& format, const QDateTime& when, const QLocale& locale);
-// The locale dates are written in: Korean while the interface is Korean (the built-in language),
-// otherwise the system's.
+// The locale dates are written in: that of the interface language (Korean, the built-in one,
+// when none is chosen).
 QLocale InterfaceLocale();
 // A Qt format (the locale's own long formats) in the class-library letters.
 QString ClassLibraryDateTimeFormat(const QString& qtFormat);

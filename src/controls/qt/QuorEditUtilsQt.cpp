@@ -48,14 +48,15 @@ const char* const Fallbacks[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", 
 }  // namespace
 
 TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
-                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption) {
+                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption,
+                             std::optional<TMsgDlgBtn> defaultButton) {
   QMessageBox box(kind, caption.isEmpty() ? Title() : caption, text, QMessageBox::NoButton,
                   owner ? owner : QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
   for (TMsgDlgBtn b : buttons) {
     ButtonInfo info = InfoOf(b);
     QPushButton* button = box.addButton(ButtonCaption(b), info.role);
-    if (made.empty()) box.setDefaultButton(button);
+    if (defaultButton ? b == *defaultButton : made.empty()) box.setDefaultButton(button);
     if (b == mbCancel || (b == mbNo && buttons.size() == 2) || buttons.size() == 1) box.setEscapeButton(button);
     made.emplace_back(button, b);
   }

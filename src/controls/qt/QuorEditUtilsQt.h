@@ -5,14 +5,16 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <optional>
 #include <string>
 
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
-// The pressed button, or mbCancel when the box was closed otherwise. The first button is the
-// default; an empty caption means the application's title; no owner means the active window.
-// Every message box of the programs goes through here, so its buttons speak the UI language.
+// The pressed button, or mbCancel when the box was closed otherwise. The default button is the
+// first unless given; an empty caption means the application's title; no owner means the active
+// window. Every message box of the programs goes through here, so its buttons speak the UI language.
 TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
-                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption = {});
+                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption = {},
+                             std::optional<TMsgDlgBtn> defaultButton = std::nullopt);
 // A button's text from the catalogue (English when the catalogue has none).
 QString ButtonCaption(TMsgDlgBtn button);
 

@@ -16,6 +16,7 @@
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
 #include "controls/qt/MainIdleDriver.h"
+#include "controls/qt/QtLanguage.h"
 #include "app/qt/TranslateForm.h"
 #include "diff/DiffKeyMap.h"
 #include "diff/qt/DiffEditorSettings.h"
@@ -36,6 +37,7 @@ TfrmDiff::TfrmDiff(const QStringList& arguments, QWidget* parent)
   m_multiLang.ConfigureEditorLanguages();
   SetMessageCatalogue(&m_multiLang);
   LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
+  FollowInterfaceLanguage(m_multiLang);
   m_settings.Read(ini);
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/QuorEdit.h"
+#include "controls/qt/QtLanguage.h"
 #include "diff/qt/fDiff.h"
 #include "text/FileIO.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);  // takes Qt's own options out of the arguments
   QApplication::setApplicationName(QStringLiteral("QuorDiff"));
   QuorEdit().InitPaths();
+  KeepQtSettingsIn(QString::fromStdString(ProgramFolder()));
   QStringList names;
   for (const QString& argument : QApplication::arguments().mid(1))
     names << QString::fromStdString(ExpandFileName(argument.toStdString()));

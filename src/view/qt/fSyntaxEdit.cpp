@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 
 #include <filesystem>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "view/qt/QtAnsi.h"
 
 namespace {
@@ -277,7 +277,7 @@ void TfrmSyntaxEdit::LoadFile(const QString& fileName) {
     try {
       m_syntax.LoadFromFile(path);
     } catch (const std::exception& e) {
-      QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+      ShowWarning(this, QString::fromStdString(e.what()));
     }
   }
   ShowDefinition();
@@ -319,7 +319,7 @@ bool TfrmSyntaxEdit::Apply() {
 
   const QString name = m_txtFile->text().trimmed();
   if (name.isEmpty()) {
-    QMessageBox::warning(this, QStringLiteral("QuorEdit"), QStringLiteral("문법 파일 이름이 없습니다."));
+    ShowWarning(this, QStringLiteral("문법 파일 이름이 없습니다."));
     return false;
   }
   const std::string target = m_folders.WritableSyntaxFile(QStringToPath(name));
@@ -328,7 +328,7 @@ bool TfrmSyntaxEdit::Apply() {
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
     s.SaveToFile(target);
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+    ShowWarning(this, QString::fromStdString(e.what()));
     return false;
   }
   m_txtFile->setText(PathToQString(target));

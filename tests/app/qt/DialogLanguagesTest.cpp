@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "controls/qt/fFontChooser.h"
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
@@ -41,7 +42,7 @@ const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindI
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
                                 "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus",
                                 "TfrmFTP",          "TfrmFTPProgress", "TfrmFTPSite",
-                                "TfrmOptionFTP"};
+                                "TfrmOptionFTP",   "TfrmFontChooser"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -97,6 +98,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmFTPProgress);
     forms.emplace_back(new TfrmFTPSite);
     forms.emplace_back(new TfrmOptionFTP);
+    forms.emplace_back(new TfrmFontChooser(QFont(), true));
     return forms;
   }
 
