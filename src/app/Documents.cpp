@@ -6,6 +6,7 @@
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
+#include "app/SettingsKeys.h"
 #include "app/VelIniFile.h"
 #include "text/FileIO.h"
 
@@ -166,8 +167,10 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   editor.SetFileName(shown);
   doc->TemplateFile = TemplateFileFor(ini, ext, m_state.CodeTemplatesFolder);
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
-  int style = std::clamp(ini.ReadInteger("General", "DefaultLineBreakStyle", 0), 0, 2);
-  editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(style));
+  editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(ReadSettingInteger(ini, "General", "DefaultLineBreakStyle")));
+  // Loading a file decides its own encoding; a new document takes the chosen one.
+  if (!load || !exists)
+    editor.Lines().SetEncoding(static_cast<TVelTextEncoding>(ReadSettingInteger(ini, "General", "DefaultEncoding")));
   if (load && exists) {
     if (johab) editor.SetHanguelCodeType(aectJohab);
     try {
@@ -200,7 +203,7 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   }
   TVelIniFile ini = Ini();
   if (!IsFileLocked(name, true) && ini.ReadBool("General", "PromptLargeFile", true)) {
-    std::int64_t limit = std::int64_t{std::clamp(ini.ReadInteger("General", "LargeFileSize", 10), 1, 1000)} * 1000000;
+    std::int64_t limit = std::int64_t{ReadSettingInteger(ini, "General", "LargeFileSize")} * 1000000;
     if (GetFileSize64(name) > limit && !m_ui.AskYesNo(dqLargeFile, name)) return nullptr;
   }
   TDocument* doc = CreateDocument(name, {}, true);

@@ -131,7 +131,7 @@ void TVelEditorWidget::SetSyntax(TVelSyntax* syntax) {
 
 void TVelEditorWidget::SetPresentation(const TVelEditorPresentation& look) {
   const bool fontChanged = look.FontName != m_look.FontName || look.FontSize != m_look.FontSize ||
-                           look.LineSpace != m_look.LineSpace;
+                           look.FontStyle != m_look.FontStyle || look.LineSpace != m_look.LineSpace;
   m_look = look;
   if (m_look.LeftScrollBar) {
     setLayoutDirection(Qt::RightToLeft);
@@ -150,6 +150,10 @@ void TVelEditorWidget::SetEditorFont(const QString& family, int pointSize) {
   QFont font(family, pointSize);
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
+  font.setBold(m_look.FontStyle.Contains(fsBold));
+  font.setItalic(m_look.FontStyle.Contains(fsItalic));
+  font.setUnderline(m_look.FontStyle.Contains(fsUnderline));
+  font.setStrikeOut(m_look.FontStyle.Contains(fsStrikeOut));
   // The name resolves through fontconfig as in any program ("Courier" is usually an alias of the
   // system's monospaced face) rather than falling straight to the CJK face below, which would
   // then draw Latin text too. Korean and Hanja glyphs come from a CJK monospaced face when the
