@@ -168,9 +168,12 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   doc->TemplateFile = TemplateFileFor(ini, ext, m_state.CodeTemplatesFolder);
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(ReadSettingInteger(ini, "General", "DefaultLineBreakStyle")));
-  // Loading a file decides its own encoding; a new document takes the chosen one.
-  if (!load || !exists)
+  // Loading a file decides its own encoding; a new document takes the chosen one, and is not
+  // modified by being given its formats.
+  if (!load || !exists) {
     editor.Lines().SetEncoding(static_cast<TVelTextEncoding>(ReadSettingInteger(ini, "General", "DefaultEncoding")));
+    editor.SetModified(false);
+  }
   if (load && exists) {
     if (johab) editor.SetHanguelCodeType(aectJohab);
     try {

@@ -96,6 +96,12 @@ void ApplyEditorFontText(const std::string& text, TVelEditorPresentation& look) 
   look.FontStyle = font.Style;
 }
 
+TVelEditorOptions ReadEditorOptions(const TVelIniFile& ini) {
+  return ini.ValueExists(EditorSettingsSection, "Options")
+             ? EditorOptionsFromText(ini.ReadString(EditorSettingsSection, "Options", ""))
+             : DocumentEditorOptions;
+}
+
 void LoadEditorSettings(const TVelIniFile& ini, const std::string& section, TVelEditor& editor,
                         TVelEditorPresentation& look) {
   editor.BeginUpdate();

@@ -28,6 +28,9 @@ void LoadEditorSettings(const TVelIniFile& ini, const std::string& section, TVel
 void SaveEditorSettings(TVelIniFile& ini, const std::string& section, const TVelEditor& editor,
                         const TVelEditorPresentation& look, const TColorResolver& resolve = ClassicSystemColor);
 
+// [Editor Settings] Options, or the options of a new document editor when the key is missing.
+TVelEditorOptions ReadEditorOptions(const TVelIniFile& ini);
+
 // The editor font in object form and back (Height follows Size at 96 dots per inch).
 std::string EditorFontText(const TVelEditorPresentation& look);
 void ApplyEditorFontText(const std::string& text, TVelEditorPresentation& look);

@@ -363,3 +363,25 @@ TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
     m_docs.RemoveWithoutAsking(*doc);
   }
 }
+
+TEST_F(DocumentsTest, NewDocumentsTakeTheChosenFormatsAndStayUnmodified) {
+  TVelIniFile ini = Ini();
+  ini.WriteInteger("General", "DefaultLineBreakStyle", 1);
+  ini.WriteInteger("General", "DefaultEncoding", 5);
+  TDocument* doc = m_docs.NewFile();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Editor().Lines().LineBreakStyle(), albUnix);
+  EXPECT_EQ(doc->Editor().Lines().Encoding(), ateUTF8NoBOM);
+  EXPECT_FALSE(doc->Editor().Modified());
+  // A file that is loaded keeps what it has.
+  TDocument* loaded = m_docs.OpenDocument(File("dos.txt", "one\r\ntwo\r\n"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Editor().Lines().LineBreakStyle(), albDos);
+  EXPECT_EQ(loaded->Editor().Lines().Encoding(), ateAnsi);
+  // Values out of range take the defaults.
+  ini.WriteInteger("General", "DefaultLineBreakStyle", 3);
+  ini.WriteInteger("General", "DefaultEncoding", 0);
+  doc = m_docs.NewFile();
+  EXPECT_EQ(doc->Editor().Lines().LineBreakStyle(), albDos);
+  EXPECT_EQ(doc->Editor().Lines().Encoding(), ateAnsi);
+}

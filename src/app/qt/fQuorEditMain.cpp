@@ -28,6 +28,7 @@
 #include "app/VelIniFile.h"
 #include "app/VelEditorDocument.h"
 #include "app/qt/DocumentView.h"
+#include "app/qt/EditorSettingsQt.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
 #include "controls/qt/QuorEditUtilsQt.h"
@@ -100,6 +101,8 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   m_widgetFactory = [](TDocumentEditor& editor, QWidget* parent) -> TEditorWidget* {
     if (auto* vel = dynamic_cast<TVelEditorDocument*>(&editor)) {
       auto* view = new TVelEditorView(vel->Editor(), parent);
+      // A new document window takes the editor settings, then its syntax by the file's name.
+      LoadEditorSettings(view->EditorWidget(), TVelIniFile(QuorEdit().IniFileName));
       view->AssignSyntax(vel->FileName(), QuorEdit().IniFileName);
       return view;
     }
@@ -198,6 +201,7 @@ void TfrmQuorEditMain::FirstShow() {
   m_openFilter = ini.ReadInteger("General", "OpenFilter", 0);
   m_saveDirectory = ini.ReadString("General", "SaveDirectory", "");
   m_saveFilter = ini.ReadInteger("General", "SaveFilter", 0);
+  ReadRuntimeSettings(ini);
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();

@@ -51,6 +51,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
   std::string OpenFilter() const { return m_filter; }
+  // The options window (modal), showing the page of the given tree position first.
+  void ShowOptions(int page = -1);
+  // What applying the options changes in the running program: key map, bookmarks, filters,
+  // file monitor, language, and every open editor's settings and syntax.
+  void ApplySettings();
 
  public slots:
   void WakeUp();                                 // a second start asked for the window
@@ -82,6 +87,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallSearchCommands();
   void InstallToolCommands();
   void InstallViewCommands();
+  void InstallSettingsCommands();  // fQuorEditMainSettings.cpp
+  void ReadRuntimeSettings(const class TVelIniFile& ini);
+  // A document window's editor takes [Editor Settings] and re-chooses its syntax.
+  void ConfigureEditor(TDocument& doc);
+  void RefreshNewFileTypes();
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;

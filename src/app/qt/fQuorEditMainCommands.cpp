@@ -2,6 +2,8 @@
 // the commands whose work is done here rather than in the document list or the editor.
 #include "app/qt/fQuorEditMain.h"
 
+#include "app/qt/DateTimeFormat.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +37,7 @@
 #include "app/ShellMessages.h"
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
+#include "app/VelIniSettings.h"
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
@@ -56,6 +59,8 @@
 #include "extensions/qt/VelQtKeys.h"
 #include "plugins/hanja/qeditcv.h"
 #include "text/CodePage.h"
+#include "view/VelDataFolders.h"
+#include "view/VelEditorExport.h"
 #include "view/VelEditorExportCommands.h"
 #include "view/VelSyntax.h"
 #include "view/qt/QtAnsi.h"
@@ -67,74 +72,14 @@ namespace {
 const QString Caption = QStringLiteral("QuorEdit");
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Date and time formats use the class-library letters ("yyyy'년' M'월' d'일' dddd", "c", "t",
-// "ampm hh:mm:ss"); Qt's letters differ for minutes, months and the am/pm marker.
-QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
-  QString out;
-  bool afterHour = false;
-  for (int i = 0; i < format.size();) {
-    QChar c = format[i];
-    auto run = [&](QChar ch) {
-      int n = 0;
-      while (i + n < format.size() && format[i + n].toLower() == ch) ++n;
-      return n;
-    };
-    if (c == '\'' || c == '"') {
-      int end = format.indexOf(c, i + 1);
-      if (end < 0) end = static_cast<int>(format.size());
-      out += '\'' + format.mid(i + 1, end - i - 1) + '\'';
-      i = end + 1;
-    } else if (format.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
-      out += QStringLiteral("AP");
-      i += 4;
-    } else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-      out += QStringLiteral("ap");
-      i += 5;
-    } else if (c.toLower() == 'c' && format.size() == 1) {
-      out += locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::LongFormat);
-      ++i;
-    } else if (c.toLower() == 't' && format.size() == 1) {
-      out += locale.timeFormat(QLocale::ShortFormat);
-      ++i;
-    } else if (c.toLower() == 'm') {
-      int n = run('m');
-      out += QString(n, afterHour ? QChar('m') : QChar('M'));
-      afterHour = false;
-      i += n;
-    } else if (c.toLower() == 'n') {
-      int n = run('n');
-      out += QString(n, QChar('m'));
-      i += n;
-    } else if (c.toLower() == 'h') {
-      int n = run('h');
-      out += QString(n, QChar('h'));
-      afterHour = true;
-      i += n;
-    } else if (c.toLower() == 'y' || c.toLower() == 'd' || c.toLower() == 's') {
-      int n = run(c.toLower());
-      out += QString(n, c.toLower());
-      i += n;
-    } else {
-      if (c.isLetter()) out += '\'' + QString(c) + '\'';
-      else out += c;
-      ++i;
-    }
-  }
-  return out;
-}
-
-std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Header and footer of HTML exports and copies, when the settings ask for them.
+// Header and footer of HTML exports and copies, when the settings ask for them (the user's files,
+// else the shipped ones).
 std::pair<std::string, std::string> HtmlHeaderFooter() {
   TVelIniFile ini(QuorEdit().IniFileName);
-  if (!ini.ReadBool("General", "UseHeaderFooterOnHTML", false)) return {};
-  return {ReadWholeFile(ProgramFolder() + "htmlheader.dat"), ReadWholeFile(ProgramFolder() + "htmlfooter.dat")};
+  const TVelIniSettings settings(ini);
+  std::pair<std::string, std::string> texts;
+  TVelEditorExport::ReadHeaderFooter(settings, TVelDataFolders::Default(), texts.first, texts.second);
+  return texts;
 }
 
 }  // namespace
@@ -252,6 +197,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallToolCommands();
   InstallViewCommands();
   InstallFindCommands();
+  InstallSettingsCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -554,9 +500,8 @@ void TfrmQuorEditMain::InstallFindCommands() {
 
 void TfrmQuorEditMain::LoadKeyMap() {
   TVelIniFile ini(QuorEdit().IniFileName);
-  std::vector<std::string> folders = {QuorEdit().KeyMappingsFolder};
-  for (const std::string& folder : SharedDataFolders()) folders.push_back(folder + "KeyMappings/");
-  const std::string file = KeyMappingFileName(ini.ReadString("General", "KeyMappings", ""), folders);
+  const std::string file =
+      KeyMappingFileName(ini.ReadString("General", "KeyMappings", ""), QuorEdit().KeyMappingSearchFolders());
   try {
     ApplyActionShortCuts(this, LoadKeyMappings(*m_keyMap, file));
   } catch (const std::exception& e) {
@@ -622,21 +567,23 @@ void TfrmQuorEditMain::LoadCommandSettings() {
   TVelIniFile ini(QuorEdit().IniFileName);
   TIniMruStore store(ini);
   m_commands->LoadLists(store);
-  std::vector<std::string> types;
-  for (int i = 0;; ++i) {
-    std::string description = FilterDescription(m_filter, i);
-    if (description.empty()) break;
-    types.push_back(description);
-  }
-  m_commands->SetNewFileTypes(types, [this](int tag) {
-    m_documents.NewFile(FilterExtension(m_filter, tag, ""));
-  });
+  RefreshNewFileTypes();
   m_commands->BuildMainToolBar(ini.ReadString("MainWindow", "Toolbar", ""));
   const bool locked = ini.ReadBool("MainWindow", "LockToolbar", false);
   m_commands->Actions().Action("actLockToolbar")->setChecked(locked);
   m_commands->ToolBars().SetLocked(locked);
   m_commands->SetLanguageIndex(std::max(0, m_multiLang.ActiveLanguage()));
   m_commands->IdleUpdate();
+}
+
+void TfrmQuorEditMain::RefreshNewFileTypes() {
+  std::vector<std::string> types;
+  for (int i = 0;; ++i) {
+    std::string description = FilterDescription(m_filter, i);
+    if (description.empty()) break;
+    types.push_back(description);
+  }
+  m_commands->SetNewFileTypes(types, [this](int tag) { m_documents.NewFile(FilterExtension(m_filter, tag, "")); });
 }
 
 void TfrmQuorEditMain::SaveCommandSettings() {
@@ -704,11 +651,11 @@ void TfrmQuorEditMain::ExportDocument(bool html) {
 void TfrmQuorEditMain::InsertDateTime(bool date, bool time) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
-  const QLocale locale = m_multiLang.ActiveLanguage() <= 0 ? QLocale(QLocale::Korean) : QLocale::system();
+  const QLocale locale = InterfaceLocale(m_multiLang.ActiveLanguage());
   const QDateTime now = QDateTime::currentDateTime();
   QStringList parts;
-  if (date) parts << locale.toString(now, QtDateTimeFormat(Q(QuorEdit().DateFormat), locale));
-  if (time) parts << locale.toString(now, QtDateTimeFormat(Q(QuorEdit().TimeFormat), locale));
+  if (date) parts << FormatDateTimeText(Q(QuorEdit().DateFormat), now, locale);
+  if (time) parts << FormatDateTimeText(Q(QuorEdit().TimeFormat), now, locale);
   ed->SetSelText(QStringToAnsi(parts.join(' ')));
 }
 

@@ -1,5 +1,7 @@
 #include "view/qt/VelEditorWidget.h"
 
+#include "view/qt/QtColors.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
@@ -222,23 +224,7 @@ QRect TVelEditorWidget::RowRect(int line) const {
   return QRect(t.Left, RowTop(line), t.Width(), m_rowHeight);
 }
 
-QColor TVelEditorWidget::ToQColor(TColor color) const {
-  if (color & clSystemColor) {
-    const QPalette& pal = palette();
-    switch (color & 0xFF) {
-      case 5: return pal.color(QPalette::Base);
-      case 6: return pal.color(QPalette::WindowText);
-      case 8: return pal.color(QPalette::Text);
-      case 13: return pal.color(QPalette::Highlight);
-      case 14: return pal.color(QPalette::HighlightedText);
-      case 15: return pal.color(QPalette::Button);
-      case 17: return pal.color(QPalette::PlaceholderText);
-      case 24: return pal.color(QPalette::ToolTipBase);
-      default: return pal.color(QPalette::Window);
-    }
-  }
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
+QColor TVelEditorWidget::ToQColor(TColor color) const { return TColorToQColor(color, palette()); }
 
 std::string TVelEditorWidget::DisplayedLine(int line) const {
   std::string text = line == m_editor->CaretY() && !m_editor->CompositionString().empty()

@@ -1,0 +1,18 @@
+// Dates and times in the class-library format letters that Insert Date and Insert Time use
+// ("yyyy'년' M'월' d'일' dddd", "ampm hh:mm:ss", "c", "t").
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// "c" is the locale's short date and "t" its short time; "tt" the long time without a time-zone
+// name. Letters are read without regard to case; "m" after an hour means minutes; text in single
+// or double quotes stands as it is; "ampm", "am/pm" and "a/p" make hours run from 1 to 12.
+QString FormatDateTimeText(const QString& format, const QDateTime& when, const QLocale& locale);
+
+// The locale of the user interface language (index into the language list; Korean for none).
+QLocale InterfaceLocale(int activeLanguage);
+// The same for the language of the program-wide catalogue.
+QLocale InterfaceLocale();
+int InterfaceLanguage();  // the catalogue's active language, -1 when none

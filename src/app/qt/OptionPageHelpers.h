@@ -1,0 +1,15 @@
+// Small builders shared by the option pages.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
+#include <QSpinBox>
+#include <string>
+
+// A property-saver entry for a key of the settings key table, with the table's page default.
+std::string SettingEntry(const char* component, const char* property, const char* section, const char* key);
+
+QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* name, const QString& text);
+QLabel* NewBuddyLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy);
+QSpinBox* NewSpinBox(QWidget* parent, const char* name, int min, int max);
