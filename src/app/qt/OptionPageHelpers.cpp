@@ -28,5 +28,6 @@ QSpinBox* NewSpinBox(QWidget* parent, const char* name, int min, int max) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(name);
   spin->setRange(min, max);
+  spin->setMaximumWidth(120);
   return spin;
 }

@@ -34,7 +34,7 @@ TfrmOptionEditorDisplay::TfrmOptionEditorDisplay(std::string iniFileName, QWidge
   layout->setContentsMargins(0, 0, 0, 0);
 
   QFormLayout* form;
-  QGroupBox* gutter = NewGroup(this, "grpGutter", QStringLiteral(" 편집 정보 창 "), form);
+  QGroupBox* gutter = NewGroup(this, "grpGutter", QStringLiteral("편집 정보 창"), form);
   auto* showGutter = new QCheckBox(QStringLiteral("보기"), gutter);
   showGutter->setObjectName("chkShowGutter");
   form->addRow(showGutter);
@@ -42,7 +42,7 @@ TfrmOptionEditorDisplay::TfrmOptionEditorDisplay(std::string iniFileName, QWidge
   form->addRow(NewBuddyLabel(gutter, "lblGutterWidth", QStringLiteral("편집정보창 크기"), m_spGutterWidth), m_spGutterWidth);
   layout->addWidget(gutter);
 
-  QGroupBox* wrap = NewGroup(this, "grpWrapColumn", QStringLiteral(" 강제 열 맞춤 지시선 "), form);
+  QGroupBox* wrap = NewGroup(this, "grpWrapColumn", QStringLiteral("강제 열 맞춤 지시선"), form);
   auto* showWrap = new QCheckBox(QStringLiteral("보기"), wrap);
   showWrap->setObjectName("chkShowWrapColumnIndicator");
   form->addRow(showWrap);
@@ -51,7 +51,7 @@ TfrmOptionEditorDisplay::TfrmOptionEditorDisplay(std::string iniFileName, QWidge
                m_spWrapColumnCount);
   layout->addWidget(wrap);
 
-  QGroupBox* guides = NewGroup(this, "grpColumnIndicator", QStringLiteral(" 컬럼 지시선 "), form);
+  QGroupBox* guides = NewGroup(this, "grpColumnIndicator", QStringLiteral("컬럼 지시선"), form);
   m_chkShowColumnIndicator = new QCheckBox(QStringLiteral("보기"), guides);
   m_chkShowColumnIndicator->setObjectName("chkShowColumnIndicator");
   form->addRow(m_chkShowColumnIndicator);

@@ -39,6 +39,7 @@ TfrmOptionFilter::TfrmOptionFilter(std::string iniFileName, QWidget* parent)
   m_table->horizontalHeader()->setStretchLastSection(true);
   m_table->horizontalHeader()->resizeSection(colDescription, 200);
   m_table->verticalHeader()->hide();
+  m_table->setWordWrap(false);
   middle->addWidget(m_table);
   auto* arrows = new QVBoxLayout;
   auto* up = new QToolButton(this);

@@ -140,6 +140,7 @@ QWidget* TfrmOptionGeneral::BuildOpenTab() {
   auto* ext = new QLineEdit(tab);
   ext->setObjectName("txtDefaultExtensions");
   ext->setMaxLength(32);
+  ext->setMaximumWidth(120);
   form->addRow(NewBuddyLabel(tab, "lblDefaultExtensions", QStringLiteral("새 파일의 확장자(&E)"), ext), ext);
   l->addLayout(form);
   AddCheckBox(tab, l, "chkMonitorFile", QStringLiteral("다른 프로그램이 파일을 바꾸면 알리기"));

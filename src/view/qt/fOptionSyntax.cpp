@@ -115,7 +115,10 @@ void TfrmOptionSyntax::AddRow(const TVelSyntaxMapEntry& entry) {
 void TfrmOptionSyntax::LoadSettings() {
   m_loaded = true;
   m_table->setRowCount(0);
-  for (const TVelSyntaxMapEntry& e : TVelSyntaxMap::ReadEntries(m_settings)) AddRow(e);
+  // Without rows of their own, documents are coloured by the shipped rows: the page shows those.
+  std::vector<TVelSyntaxMapEntry> rows = TVelSyntaxMap::ReadEntries(m_settings);
+  if (rows.empty()) rows = TVelSyntaxMap::DefaultEntries(m_folders);
+  for (const TVelSyntaxMapEntry& e : rows) AddRow(e);
   m_chkHighlight->setChecked(TVelSyntaxMap::ReadHighlightSyntax(m_settings));
 }
 

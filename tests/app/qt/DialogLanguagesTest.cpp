@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,6 +17,14 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "app/qt/fOptionBackUp.h"
+#include "app/qt/fOptionEditorColor.h"
+#include "app/qt/fOptionEditorDisplay.h"
+#include "app/qt/fOptionEditorGeneral.h"
+#include "app/qt/fOptionExport.h"
+#include "app/qt/fOptionFilter.h"
+#include "app/qt/fOptionGeneral.h"
+#include "app/qt/fOptions.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -29,9 +38,12 @@
 
 namespace {
 
-const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
-                                "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
-                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax"};
+const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "TfrmFindInFiles",
+                                "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
+                                "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
+                                "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
+                                "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
+                                "TfrmOptionExport",  "TfrmOptionBackUp"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -42,6 +54,11 @@ QObject* Component(QWidget* form, const QString& path) {
 QString CaptionOf(QWidget* form, const QString& path) {
   QObject* target = Component(form, path);
   if (!target) return "<missing>";
+  if (auto* list = qobject_cast<QListWidget*>(target); list && path.endsWith(".Items")) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items.join('\n');
+  }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
@@ -76,6 +93,15 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    const std::string ini = m_dir.filePath("QUOREDIT.INI").toStdString();
+    forms.emplace_back(new TfrmOptions(TOptionPageFactories{}, ini));
+    forms.emplace_back(new TfrmOptionGeneral(ini));
+    forms.emplace_back(new TfrmOptionEditorGeneral(ini));
+    forms.emplace_back(new TfrmOptionEditorDisplay(ini));
+    forms.emplace_back(new TfrmOptionEditorColor(ini));
+    forms.emplace_back(new TfrmOptionFilter(ini));
+    forms.emplace_back(new TfrmOptionExport(ini, m_folders));
+    forms.emplace_back(new TfrmOptionBackUp(ini));
     return forms;
   }
 
