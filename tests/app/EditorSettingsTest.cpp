@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "app/FileFilters.h"
@@ -184,6 +186,46 @@ TEST_F(EditorSettingsTest, OversizedFileGivesDefaultsAndIsKeptAsideOnWrite) {
   ini.WriteBool("General", "MonitorFile", false);
   EXPECT_EQ(ReadFile(m_file), "[General]\nMonitorFile=False\n");
   EXPECT_GT(std::filesystem::file_size(m_file + ".damaged"), static_cast<uintmax_t>(TVelIniFile::MaxFileSize));
+}
+
+// Two programs store their settings in the one file at the same time (the editor its editor
+// settings and options, the compare program its window): no key of either is lost.
+TEST_F(EditorSettingsTest, TwoProgramsWritingAtOnceLoseNoKey) {
+  Write("[General]\nKeep=1\n");
+  auto run = [this](int program) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (int round = 0; round < 25; ++round) {
+      TVelIniFile ini(m_file);
+      if (program == 0) {
+        TVelEditor editor;
+        TVelEditorPresentation look;
+        editor.SetTabSize(1 + round % 8);
+        SaveEditorSettings(ini, EditorSettingsSection, editor, look);
+        ini.WriteInteger("General", "EditorRound" + std::to_string(round), round);
+      } else {
+        ini.BeginUpdate();
+        ini.WriteInteger("QuorDiff", "Left", round);
+        ini.WriteInteger("QuorDiff", "DiffRound" + std::to_string(round), round);
+        ini.EndUpdate();
+      }
+    }
+    _exit(0);
+  };
+  const pid_t editor = run(0), diff = run(1);
+  for (pid_t pid : {editor, diff}) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TVelIniFile ini(m_file);
+  EXPECT_EQ(ini.ReadInteger("General", "Keep", 0), 1);
+  for (int round = 0; round < 25; ++round) {
+    EXPECT_EQ(ini.ReadInteger("General", "EditorRound" + std::to_string(round), -1), round);
+    EXPECT_EQ(ini.ReadInteger("QuorDiff", "DiffRound" + std::to_string(round), -1), round);
+  }
+  EXPECT_EQ(ini.ReadInteger(EditorSettingsSection, "TabSize", 0), 1 + 24 % 8);
+  EXPECT_EQ(ini.ReadSection(EditorSettingsSection).size(), 21u);
 }
 
 TEST(SettingsKeys, RangedIntegersFallBackToTheirDefault) {

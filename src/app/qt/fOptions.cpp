@@ -47,6 +47,7 @@ TfrmOptions::TfrmOptions(const TOptionPageFactories& factories, std::string iniF
   WaitCursor wait;
   setObjectName("frmOptions");
   setWindowTitle(QStringLiteral("환경 설정"));
+  setProperty("keepPlacement", false);  // sized to its pages and centred over the main window
   m_ini = std::make_unique<TVelIniFile>(m_iniFileName);
   m_settings = std::make_unique<TVelIniSettings>(*m_ini);
 

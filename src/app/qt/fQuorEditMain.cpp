@@ -33,6 +33,7 @@
 #include "app/qt/VelEditorView.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
+#include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainStatusBar.h"
@@ -78,6 +79,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   SetMessageCatalogue(&m_multiLang);
   // Every window is translated when first shown and re-labelled when the language changes.
   InstallFormTranslation(m_multiLang);
+  InstallWindowPlacement(QuorEdit().IniFileName);
   m_propSaver = new TVelPropSaverQt(this);
   m_propSaver->Saver().INIFileName = QuorEdit().IniFileName;
   m_propSaver->Saver().ManageFormState = true;

@@ -24,6 +24,8 @@
 #include "app/qt/fOptionEditorColor.h"
 #include "app/qt/fOptions.h"
 #include "app/qt/fQuorEditMain.h"
+#include "search/qt/fFind.h"
+#include "view/qt/fSyntaxEdit.h"
 #include "view/qt/QtColors.h"
 #include "view/qt/VelEditorWidget.h"
 
@@ -142,6 +144,39 @@ class SettingsApplyTest : public QObject {
     QCOMPARE(EditorOf(again, 0).Editor().IndentSize(), 6);
     QCOMPARE(again.StatusText(8), QStringLiteral("U8-UNIX"));
     QVERIFY(!again.WindowOf(*again.Documents().Items()[0])->parentWidget()->isMaximized());
+  }
+
+  // Dialogs keep their placement (the find dialogs centre themselves, so theirs is the size); the
+  // options window centres itself and sizes itself to its pages each time instead.
+  void dialogsKeepTheirPlacement() {
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const TVelDataFolders folders = TVelDataFolders::Default();
+    {
+      TfrmSyntaxEdit edit(folders, &w);
+      edit.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&edit));
+      edit.setGeometry(60, 70, 640, 560);
+      edit.hide();
+      TfrmFind find(&w);
+      find.show();
+      find.resize(700, 420);
+      find.hide();
+    }
+    TVelIniFile ini(QuorEdit().IniFileName);
+    QCOMPARE(ini.ReadInteger("frmSyntaxEdit_State", "Left", 0), 60);
+    QCOMPARE(ini.ReadInteger("frmSyntaxEdit_State", "Height", 0), 560);
+    QCOMPARE(ini.ReadString("frmSyntaxEdit_State", "Saved", ""), std::string("1"));
+    TfrmSyntaxEdit edit(folders, &w);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCOMPARE(edit.geometry(), QRect(60, 70, 640, 560));
+    TfrmFind find(&w);
+    find.show();
+    QCOMPARE(find.size(), QSize(700, 420));
+    WithOptions(w, [](TfrmOptions&) {});
+    QVERIFY(!ini.SectionExists("frmOptions_State"));
   }
 
   void damagedSettingsFileStartsWithDefaults_data() {
