@@ -8,6 +8,7 @@
 #include "app/QuorEditUtils.h"
 #include "app/SettingsKeys.h"
 #include "app/VelIniFile.h"
+#include "text/HangulCodeDetect.h"
 #include "text/FileIO.h"
 
 namespace {
@@ -175,7 +176,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
     editor.SetModified(false);
   }
   if (load && exists) {
-    if (johab) editor.SetHanguelCodeType(aectJohab);
+    // The setting decides when it is on; otherwise the text itself tells Johab from Wansung.
+    doc->JohabDetected = !johab && DetectFileHangulCode(path) == aectJohab;
+    if (johab || doc->JohabDetected) editor.SetHanguelCodeType(aectJohab);
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {
