@@ -385,6 +385,7 @@ TEST_F(DocumentsTest, NewDocumentsTakeTheChosenFormatsAndStayUnmodified) {
   doc = m_docs.NewFile();
   EXPECT_EQ(doc->Editor().Lines().LineBreakStyle(), albDos);
   EXPECT_EQ(doc->Editor().Lines().Encoding(), ateAnsi);
+}
 
 // A file whose text reads as Johab opens as Johab without the setting, and saves back as it
 // was; the setting still forces Johab, and Wansung text is never taken for Johab.
