@@ -62,7 +62,7 @@ TColor ClassicSystemColor(TColor color) {
   }
 }
 
-std::string EditorFontText(const TVelEditorPresentation& look) {
+static TVelFontDesc FontDescOf(const TVelEditorPresentation& look) {
   TVelFontDesc font;
   font.Charset = look.FontCharset;
   font.Color = look.FontColor;
@@ -71,19 +71,13 @@ std::string EditorFontText(const TVelEditorPresentation& look) {
   font.Pitch = look.FontPitch;
   font.Size = look.FontSize;
   font.Style = look.FontStyle;
-  return FontToIniText(font);
+  return font;
 }
 
+std::string EditorFontText(const TVelEditorPresentation& look) { return FontToIniText(FontDescOf(look)); }
+
 void ApplyEditorFontText(const std::string& text, TVelEditorPresentation& look) {
-  TVelFontDesc base;
-  base.Charset = look.FontCharset;
-  base.Color = look.FontColor;
-  base.Height = HeightOfSize(look.FontSize);
-  base.Name = look.FontName;
-  base.Pitch = look.FontPitch;
-  base.Size = look.FontSize;
-  base.Style = look.FontStyle;
-  const TVelFontDesc font = IniTextToFont(text, base);
+  const TVelFontDesc font = IniTextToFont(text, FontDescOf(look));
   look.FontCharset = font.Charset;
   look.FontColor = font.Color;
   look.FontName = font.Name;

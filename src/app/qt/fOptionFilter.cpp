@@ -12,6 +12,7 @@
 #include "app/VelMultiLanguage.h"
 #include "app/qt/GetMsgQt.h"
 #include "controls/qt/QuorEditUtilsQt.h"
+#include "view/qt/RowTableKit.h"
 
 namespace {
 
@@ -31,28 +32,12 @@ TfrmOptionFilter::TfrmOptionFilter(std::string iniFileName, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* middle = new QHBoxLayout;
-  m_table = new QTableWidget(0, 2, this);
-  m_table->setObjectName("grdFilter");
-  m_table->setHorizontalHeaderLabels({CatalogueText(5, "설명"), CatalogueText(6, "파일 마스크")});
-  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_table->horizontalHeader()->setStretchLastSection(true);
+  m_table = NewRowTable(this, "grdFilter", {CatalogueText(5, "설명"), CatalogueText(6, "파일 마스크")});
   m_table->horizontalHeader()->resizeSection(colDescription, 200);
-  m_table->verticalHeader()->hide();
   m_table->setWordWrap(false);
   middle->addWidget(m_table);
-  auto* arrows = new QVBoxLayout;
-  auto* up = new QToolButton(this);
-  up->setObjectName("btnUp");
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton(this);
-  down->setObjectName("btnDown");
-  down->setArrowType(Qt::DownArrow);
-  arrows->addStretch();
-  arrows->addWidget(up);
-  arrows->addWidget(down);
-  arrows->addStretch();
-  middle->addLayout(arrows);
+  QToolButton *up, *down;
+  AddMoveButtons(this, middle, up, down);
   layout->addLayout(middle);
 
   auto* buttons = new QHBoxLayout;
