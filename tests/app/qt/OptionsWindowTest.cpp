@@ -446,6 +446,29 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(page->Associate(grid->rowCount() - 1, true), 0);
   }
 
+  // The context-menu box registers through the library itself, for this user's file managers.
+  void contextMenuBoxRegistersThroughTheLibrary() {
+    const QString nemo = m_xdg.filePath("data/nemo/actions/quoredit-edit.nemo_action");
+    auto apply = [](bool on) {
+      TfrmOptions w(DefaultOptionPages(), QuorEdit().IniFileName);
+      QString warning;
+      w.OnWarning = [&](const QString& text) { warning = text; };
+      auto* general = qobject_cast<TfrmOptionGeneral*>(w.Page(opGeneral));
+      general->OnWarning = w.OnWarning;
+      w.findChild<QCheckBox*>("chkUseExplorerContextMenu")->setChecked(on);
+      QVERIFY(w.Apply());
+      QCOMPARE(warning, QString());
+    };
+    apply(false);  // shown checked by default: unchecking unregisters (nothing was there)
+    QVERIFY(!QFile::exists(nemo));
+    apply(true);
+    QVERIFY(QFile::exists(nemo));
+    QVERIFY(TVelIniFile(Ini()).ReadBool("General", "UseExplorerContextMenu", false));
+    apply(false);
+    QVERIFY(!QFile::exists(nemo));
+    QVERIFY(!TVelIniFile(Ini()).ReadBool("General", "UseExplorerContextMenu", true));
+  }
+
   void filterRowsDeleteAfterAskingAndMove() {
     auto w = Open();
     auto* page = qobject_cast<TfrmOptionFilter*>(w->Page(opFilter));
