@@ -31,3 +31,11 @@ QSpinBox* NewSpinBox(QWidget* parent, const char* name, int min, int max) {
   spin->setMaximumWidth(120);
   return spin;
 }
+
+void ShowEditorOptions(const std::vector<TOptionCheckBox>& boxes, TVelEditorOptions options) {
+  for (const TOptionCheckBox& b : boxes) b.Box->setChecked(options.Contains(b.Option) != b.Inverted);
+}
+
+void TakeEditorOptions(const std::vector<TOptionCheckBox>& boxes, TVelEditorOptions& options) {
+  for (const TOptionCheckBox& b : boxes) options.Set(b.Option, b.Box->isChecked() != b.Inverted);
+}

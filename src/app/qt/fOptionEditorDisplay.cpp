@@ -98,13 +98,13 @@ TfrmOptionEditorDisplay::TfrmOptionEditorDisplay(std::string iniFileName, QWidge
 void TfrmOptionEditorDisplay::LoadSettings() {
   const TVelIniFile ini(m_iniFileName);
   const TVelEditorOptions options = ReadEditorOptions(ini);
-  for (const OptionBox& o : m_options) o.Box->setChecked(options.Contains(o.Option));
+  ShowEditorOptions(m_options, options);
   m_spGutterWidth->setValue(ReadSettingInteger(ini, EditorSettingsSection, "GutterWidth", true));
   m_spWrapColumnCount->setValue(ReadSettingInteger(ini, EditorSettingsSection, "ColumnCount", true));
   m_spLineSpace->setValue(ReadSettingInteger(ini, EditorSettingsSection, "LineSpace", true));
   m_chkShowColumnIndicator->setChecked(ini.ReadBool(EditorSettingsSection, "ShowColumnIndicator", true));
   m_txtColumnIndicator->setText(QString::fromStdString(ini.ReadString(EditorSettingsSection, "ColumnIndicatorPositions", "")));
-  for (const OptionBox& o : m_options) emit o.Box->toggled(o.Box->isChecked());
+  for (const TOptionCheckBox& o : m_options) emit o.Box->toggled(o.Box->isChecked());
   emit m_chkShowColumnIndicator->toggled(m_chkShowColumnIndicator->isChecked());
 }
 
@@ -112,7 +112,7 @@ void TfrmOptionEditorDisplay::SaveSettings() {
   TVelIniFile ini(m_iniFileName);
   ini.BeginUpdate();
   TVelEditorOptions options = ReadEditorOptions(ini);
-  for (const OptionBox& o : m_options) options.Set(o.Option, o.Box->isChecked());
+  TakeEditorOptions(m_options, options);
   ini.WriteString(EditorSettingsSection, "Options", EditorOptionsToText(options));
   ini.WriteInteger(EditorSettingsSection, "GutterWidth", m_spGutterWidth->value());
   ini.WriteInteger(EditorSettingsSection, "ColumnCount", m_spWrapColumnCount->value());

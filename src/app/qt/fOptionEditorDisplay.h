@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "text/VelEditorTypes.h"
+#include "app/qt/OptionPageHelpers.h"
 
-class QCheckBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -21,12 +20,8 @@ class TfrmOptionEditorDisplay : public QWidget {
   void SaveSettings();
 
  private:
-  struct OptionBox {
-    QCheckBox* Box;
-    TVelEditorOption Option;
-  };
   std::string m_iniFileName;
-  std::vector<OptionBox> m_options;
+  std::vector<TOptionCheckBox> m_options;
   QSpinBox* m_spGutterWidth;
   QSpinBox* m_spWrapColumnCount;
   QSpinBox* m_spLineSpace;

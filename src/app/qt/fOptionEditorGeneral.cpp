@@ -88,7 +88,7 @@ TfrmOptionEditorGeneral::TfrmOptionEditorGeneral(std::string iniFileName, QWidge
 void TfrmOptionEditorGeneral::LoadSettings() {
   const TVelIniFile ini(m_iniFileName);
   const TVelEditorOptions options = ReadEditorOptions(ini);
-  for (const OptionBox& o : m_options) o.Box->setChecked(options.Contains(o.Option) != o.Inverted);
+  ShowEditorOptions(m_options, options);
   m_spTabSize->setValue(ReadSettingInteger(ini, EditorSettingsSection, "TabSize", true));
   m_spIndentSize->setValue(ReadSettingInteger(ini, EditorSettingsSection, "IndentSize", true));
   // A name of no existing file gives way to the default map in force.
@@ -102,7 +102,7 @@ void TfrmOptionEditorGeneral::SaveSettings() {
   TVelIniFile ini(m_iniFileName);
   ini.BeginUpdate();
   TVelEditorOptions options = ReadEditorOptions(ini);
-  for (const OptionBox& o : m_options) options.Set(o.Option, o.Box->isChecked() != o.Inverted);
+  TakeEditorOptions(m_options, options);
   ini.WriteString(EditorSettingsSection, "Options", EditorOptionsToText(options));
   ini.WriteInteger(EditorSettingsSection, "TabSize", m_spTabSize->value());
   ini.WriteInteger(EditorSettingsSection, "IndentSize", m_spIndentSize->value());

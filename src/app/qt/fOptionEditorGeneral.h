@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "text/VelEditorTypes.h"
+#include "app/qt/OptionPageHelpers.h"
 
-class QCheckBox;
 class QLineEdit;
 class QSpinBox;
 class TVelPropSaverQt;
@@ -23,15 +22,10 @@ class TfrmOptionEditorGeneral : public QWidget {
   void SaveSettings();
 
  private:
-  struct OptionBox {
-    QCheckBox* Box;
-    TVelEditorOption Option;
-    bool Inverted;  // checked means the option is off
-  };
   std::string m_iniFileName;
   TVelPropSaverQt* m_saver;
   QLineEdit* m_txtKeyMapping;
   QSpinBox* m_spTabSize;
   QSpinBox* m_spIndentSize;
-  std::vector<OptionBox> m_options;
+  std::vector<TOptionCheckBox> m_options;
 };
