@@ -12,6 +12,7 @@
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
 #include "controls/qt/QuorEditUtilsQt.h"
+#include "printing/qt/fOptionPrint.h"
 #include "view/qt/fOptionSyntax.h"
 
 namespace {
@@ -37,8 +38,9 @@ TOptionPageFactories DefaultOptionPages() {
   f[opSyntax] = SyntaxPage;
   f[opFilter] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFilter(c.IniFileName, c.Parent)); };
   f[opExport] = [](const auto& c) { return MakeOptionPage(new TfrmOptionExport(c.IniFileName, c.Folders, c.Parent)); };
-  // opAutoCorrect, opCodeTemplate (auto-correct and code templates), opPrint (printing) and
-  // opFTP (proxies) join here when their pages are built.
+  f[opPrint] = [](const auto& c) { return MakeOptionPage(new TfrmOptionPrint(c.Settings, c.Parent)); };
+  // opAutoCorrect, opCodeTemplate (auto-correct and code templates) and opFTP (proxies) join here
+  // when their pages are built.
   f[opBackup] = [](const auto& c) { return MakeOptionPage(new TfrmOptionBackUp(c.IniFileName, c.Parent)); };
   return f;
 }

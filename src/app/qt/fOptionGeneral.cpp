@@ -16,7 +16,7 @@
 #include "app/SettingsKeys.h"
 #include "app/ShellRegistration.h"
 #include "app/VelIniFile.h"
-#include "app/qt/DateTimeFormat.h"
+#include "controls/qt/DateTimeFormatQt.h"
 #include "app/qt/OptionPageHelpers.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "controls/qt/QuorEditUtilsQt.h"

@@ -33,6 +33,8 @@ class TVelEditorMacro;
 class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
+class TVelPrintFlow;
+struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
@@ -92,6 +94,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // A document window's editor takes [Editor Settings] and re-chooses its syntax.
   void ConfigureEditor(TDocument& doc);
   void RefreshNewFileTypes();
+  void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -157,6 +161,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Shared by every editor: one key map, one macro recorder.
   std::unique_ptr<TVelEditorShortCut> m_keyMap;
   std::unique_ptr<TVelEditorMacro> m_macro;
+  // One set of print options and one printing system for every document.
+  std::unique_ptr<TVelPrintFlow> m_printFlow;
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;

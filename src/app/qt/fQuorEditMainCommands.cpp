@@ -2,8 +2,6 @@
 // the commands whose work is done here rather than in the document list or the editor.
 #include "app/qt/fQuorEditMain.h"
 
-#include "app/qt/DateTimeFormat.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +45,8 @@
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
+#include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -198,6 +198,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallSettingsCommands();
+  InstallPrintCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -694,8 +695,8 @@ void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
   const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
-  // Fifteen significant digits: "%g" would show a sum of 1234567 as 1.23457e+06.
-  QMessageBox::information(this, QApplication::applicationName(), Q(FormatNumber(value)));
+  // In full: "%g" would show a sum of 1234567 as 1.23457e+06.
+  ShowInformation(this, Q(FormatNumberInFull(value)), QApplication::applicationName());
 }
 
 void TfrmQuorEditMain::HanJaToHangulCommand() {

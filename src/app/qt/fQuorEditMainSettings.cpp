@@ -14,6 +14,7 @@
 #include "app/qt/fOptions.h"
 #include "app/qt/fQuorEditMain.h"
 #include "controls/qt/QuorEditUtilsQt.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "text/VelEditorStrings.h"
 #include "view/qt/VelEditorWidget.h"
 
@@ -36,6 +37,7 @@ void TfrmQuorEditMain::ReadRuntimeSettings(const TVelIniFile& ini) {
 void TfrmQuorEditMain::ApplySettings() {
   TVelIniFile ini(QuorEdit().IniFileName);
   LoadKeyMap();
+  m_printFlow->LoadOptions();
   if (!ini.ReadBool("General", "SaveBookmark", false)) std::remove(m_documents.BookmarkFileName().c_str());
   m_filter = BuiltInFilterList(ini) + ini.ReadString("Last Filter", "Filters", "");
   RefreshNewFileTypes();

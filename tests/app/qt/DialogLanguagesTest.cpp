@@ -25,6 +25,9 @@
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
 #include "app/qt/fOptions.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -41,6 +44,7 @@ namespace {
 const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "TfrmFindInFiles",
                                 "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
                                 "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
+                                "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
                                 "TfrmOptionExport",  "TfrmOptionBackUp"};
@@ -102,6 +106,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionFilter(ini));
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
     return forms;
   }
 

@@ -299,7 +299,7 @@ class OptionsWindowTest : public QObject {
     auto* tree = w->findChild<QTreeWidget*>("tvOptions");
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "백업"}));
+    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "인쇄", "백업"}));
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QCOMPARE(tree->topLevelItem(1)->child(1)->text(0), QString("글꼴 및 색상"));
@@ -310,13 +310,14 @@ class OptionsWindowTest : public QObject {
     QVERIFY(w->Page(opEditorDisplay)->isVisibleTo(w.get()));
     // A factory joins its page at its place in the tree.
     TOptionPageFactories factories = DefaultOptionPages();
-    factories[opPrint] = [](const TOptionPageContext& c) {
-      auto* page = new QLabel("print", c.Parent);
+    factories[opCodeTemplate] = [](const TOptionPageContext& c) {
+      auto* page = new QLabel("templates", c.Parent);
       return TOptionPage{page, [] {}, [] {}};
     };
-    TfrmOptions withPrint(factories, Ini());
-    tree = withPrint.findChild<QTreeWidget*>("tvOptions");
-    QCOMPARE(tree->topLevelItem(5)->text(0), QString("인쇄"));
+    TfrmOptions withTemplates(factories, Ini());
+    tree = withTemplates.findChild<QTreeWidget*>("tvOptions");
+    QCOMPARE(tree->topLevelItem(5)->text(0), QString("코드 템플릿"));
+    QCOMPARE(tree->topLevelItem(6)->text(0), QString("인쇄"));
   }
 
   // Every key the pages edit: default shown and written, a change written and read back by a new

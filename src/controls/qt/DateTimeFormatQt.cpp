@@ -1,4 +1,4 @@
-#include "app/qt/DateTimeFormat.h"
+#include "controls/qt/DateTimeFormatQt.h"
 
 #include "app/VelMultiLanguage.h"
 
@@ -178,3 +178,37 @@ int InterfaceLanguage() {
 }
 
 QLocale InterfaceLocale() { return InterfaceLocale(InterfaceLanguage()); }
+
+QString ClassLibraryDateTimeFormat(const QString& qtFormat) {
+  QString out;
+  for (int i = 0; i < qtFormat.size();) {
+    const QChar c = qtFormat[i];
+    auto run = [&](QChar ch) {
+      int n = 0;
+      while (i + n < qtFormat.size() && qtFormat[i + n] == ch) ++n;
+      return n;
+    };
+    if (c == '\'') {
+      int end = qtFormat.indexOf('\'', i + 1);
+      if (end < 0) end = static_cast<int>(qtFormat.size());
+      out += '\'' + qtFormat.mid(i + 1, end - i - 1) + '\'';
+      i = end + 1;
+    } else if (c == 'A' || c == 'a') {
+      // "AP", "ap", "A", "a": the am/pm marker in the locale's words
+      out += QStringLiteral("ampm");
+      i += run(c);
+      if (i < qtFormat.size() && qtFormat[i].toLower() == 'p') ++i;
+    } else if (c == 't') {
+      i += run('t');  // the time zone has no letter: left out
+      while (!out.isEmpty() && out.back() == ' ') out.chop(1);
+    } else if (c == 'H') {
+      const int n = run('H');
+      out += QString(n, QChar('h'));
+      i += n;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out.trimmed();
+}

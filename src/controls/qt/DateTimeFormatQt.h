@@ -1,5 +1,5 @@
-// Dates and times in the class-library format letters that Insert Date and Insert Time use
-// ("yyyy'년' M'월' d'일' dddd", "ampm hh:mm:ss", "c", "t").
+// Dates and times in the class-library format letters the settings use ("yyyy'년' M'월' d'일'
+// dddd", "c", "t", "ampm hh:mm:ss", "gg" for the era).
 #pragma once
 
 #include <QDateTime>
@@ -11,8 +11,11 @@
 // or double quotes stands as it is; "ampm", "am/pm" and "a/p" make hours run from 1 to 12.
 QString FormatDateTimeText(const QString& format, const QDateTime& when, const QLocale& locale);
 
-// The locale of the user interface language (index into the language list; Korean for none).
+// The locale of a user-interface language (index into the language list; Korean for none).
 QLocale InterfaceLocale(int activeLanguage);
 // The same for the language of the program-wide catalogue.
 QLocale InterfaceLocale();
 int InterfaceLanguage();  // the catalogue's active language, -1 when none
+
+// A Qt format (the locale's own long formats) in the class-library letters.
+QString ClassLibraryDateTimeFormat(const QString& qtFormat);
