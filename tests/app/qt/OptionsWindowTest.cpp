@@ -401,15 +401,17 @@ class OptionsWindowTest : public QObject {
 
   void dateAndTimeExamplesFollowTheFormat() {
     auto w = Open();
-    auto* date = Find<QComboBox>(*w, "cbDateFormat");
-    auto* time = Find<QComboBox>(*w, "cbTimeFormat");
+    QWidget* page = w->Page(opGeneral);  // the print page has example labels of its own
+    auto label = [page](const char* name) { return page->findChild<QLabel*>(name)->text(); };
+    auto* date = page->findChild<QComboBox*>("cbDateFormat");
+    auto* time = page->findChild<QComboBox*>("cbTimeFormat");
     const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    QCOMPARE(Find<QLabel>(*w, "lblDateExample")->text(), korean.toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(label("lblDateExample"), korean.toString(QDate::currentDate(), QLocale::ShortFormat));
     date->setEditText("yyyy'년' M'월' d'일' dddd");
-    QVERIFY(Find<QLabel>(*w, "lblDateExample")->text().startsWith(QString::number(QDate::currentDate().year()) + "년 "));
-    QVERIFY(Find<QLabel>(*w, "lblDateExample")->text().endsWith("요일"));
+    QVERIFY(label("lblDateExample").startsWith(QString::number(QDate::currentDate().year()) + "년 "));
+    QVERIFY(label("lblDateExample").endsWith("요일"));
     time->setEditText("hh:mm");
-    QCOMPARE(Find<QLabel>(*w, "lblTimeExample")->text().size(), 5);
+    QCOMPARE(label("lblTimeExample").size(), 5);
     QCOMPARE(date->count(), 13);
     QCOMPARE(time->count(), 6);
     QVERIFY(w->Apply());
