@@ -158,7 +158,15 @@ bool TfrmOptions::Apply() {
       const TOptionPage& page = m_pages[id];
       if (!page.Widget || !page.SaveSettings) continue;
       try {
-        page.SaveSettings();
+        // A page writing through the shared settings stores them in one locked write.
+        m_ini->BeginUpdate();
+        try {
+          page.SaveSettings();
+        } catch (...) {
+          m_ini->EndUpdate();
+          throw;
+        }
+        m_ini->EndUpdate();
       } catch (const std::exception& e) {
         SelectPage(id);
         failure = QString::fromStdString(e.what());
