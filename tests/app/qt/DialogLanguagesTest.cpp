@@ -28,6 +28,10 @@
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
+#include "ftp/qt/fFTP.h"
+#include "ftp/qt/fFTPProgress.h"
+#include "ftp/qt/fFTPSite.h"
+#include "ftp/qt/fOptionFTP.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -45,6 +49,8 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
                                 "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
                                 "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
+                                "TfrmFTP",           "TfrmFTPProgress",       "TfrmFTPSite",
+                                "TfrmOptionFTP",
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
                                 "TfrmOptionExport",  "TfrmOptionBackUp"};
@@ -62,6 +68,10 @@ QString CaptionOf(QWidget* form, const QString& path) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items.join('\n');
+  }
+  if (path.endsWith(QStringLiteral(".Hint"))) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    return widget ? widget->toolTip() : "<no hint>";
   }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
@@ -109,6 +119,10 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
     forms.emplace_back(new TfrmPrintStatus);
+    forms.emplace_back(new TfrmFTP);
+    forms.emplace_back(new TfrmFTPProgress);
+    forms.emplace_back(new TfrmFTPSite);
+    forms.emplace_back(new TfrmOptionFTP);
     return forms;
   }
 

@@ -299,7 +299,7 @@ class OptionsWindowTest : public QObject {
     auto* tree = w->findChild<QTreeWidget*>("tvOptions");
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "인쇄", "백업"}));
+    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "인쇄", "백업", "FTP"}));
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QCOMPARE(tree->topLevelItem(1)->child(1)->text(0), QString("글꼴 및 색상"));
