@@ -8,13 +8,11 @@
 #include "app/VelIniFile.h"
 #include "app/qt/EditorSettingsQt.h"
 #include "app/VelIniSettings.h"
-#include "text/FileIO.h"
 #include "text/VelEditor.h"
-#include "view/VelDataFolders.h"
 #include "view/VelSyntax.h"
-#include "view/VelSyntaxMap.h"
 #include "view/qt/QtColors.h"
 #include "view/qt/VelEditorWidget.h"
+#include "view/qt/VelSyntaxAssign.h"
 
 TVelEditorView::TVelEditorView(TVelEditor& editor, QWidget* parent)
     : QObject(parent), m_widget(new TVelEditorWidget(parent, &editor)) {
@@ -65,27 +63,10 @@ void TVelEditorView::AssignSyntax(const std::string& fileName, const std::string
     return;
   }
   TVelIniSettings settings(ini);
-  TVelDataFolders folders = TVelDataFolders::Default();
-  TVelKeyValueList rows = settings.ReadSection(TVelSyntaxMap::Section);
-  if (rows.empty()) {
-    int n = 0;
-    for (const auto& e : TVelSyntaxMap::DefaultEntries(folders))
-      rows.emplace_back(std::to_string(n++), e.SyntaxName + "," + e.Extensions + "," + e.SyntaxFile);
+  m_syntax = AssignSyntaxFor(*m_widget, fileName, settings);
+  if (m_syntax) {
+    // The definition's style fonts follow the editor's font.
+    m_syntax->AssignFont(SyntaxFontOf(m_widget->Presentation()));
+    m_widget->UpdateMetrics();
   }
-  std::string file = TVelSyntaxMap::Resolve(fileName, rows, folders);
-  std::unique_ptr<TVelSyntax> syntax;
-  if (!file.empty()) {
-    try {
-      syntax = std::make_unique<TVelSyntax>();
-      syntax->AssignFont(SyntaxFontOf(m_widget->Presentation()));
-      syntax->LoadFromFile(file);
-    } catch (const std::exception&) {
-      syntax.reset();  // a definition that cannot be read leaves the document plain
-    }
-  }
-  m_widget->SetSyntax(syntax.get());
-  m_syntax = std::move(syntax);
-  TVelEditorOptions options = m_widget->Editor().Options();
-  options.Set(aeoHighlightSyntax, m_syntax != nullptr);
-  m_widget->Editor().SetOptions(options);
 }
