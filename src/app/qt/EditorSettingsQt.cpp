@@ -15,6 +15,11 @@ TVelSyntaxFont SyntaxFontOf(const TVelEditorPresentation& look) {
   return font;
 }
 
+void SyntaxFollowsEditorFont(TVelEditorWidget& widget) {
+  if (TVelSyntax* syntax = widget.Syntax()) syntax->AssignFont(SyntaxFontOf(widget.Presentation()));
+  widget.UpdateMetrics();
+}
+
 void LoadEditorSettings(TVelEditorWidget& widget, const TVelIniFile& ini, bool keepFont) {
   const TVelEditorPresentation before = widget.Presentation();
   TVelEditorPresentation look = before;
@@ -27,8 +32,7 @@ void LoadEditorSettings(TVelEditorWidget& widget, const TVelIniFile& ini, bool k
     look.FontPitch = before.FontPitch;
   }
   widget.SetPresentation(look);
-  if (TVelSyntax* syntax = widget.Syntax()) syntax->AssignFont(SyntaxFontOf(look));
-  widget.UpdateMetrics();
+  SyntaxFollowsEditorFont(widget);
   widget.InvalidateAll();
 }
 

@@ -11,6 +11,9 @@ class TVelIniFile;
 
 // The editor's font as its syntax definition takes it.
 TVelSyntaxFont SyntaxFontOf(const TVelEditorPresentation& look);
+// The style fonts of the widget's syntax definition (if any) follow the editor's font; after
+// loading the settings and after choosing a definition.
+void SyntaxFollowsEditorFont(TVelEditorWidget& widget);
 
 // LoadSettings: every key, then the syntax definition gets the editor's font. keepFont: the
 // document's own font (chosen by the user for it) stays.

@@ -64,9 +64,5 @@ void TVelEditorView::AssignSyntax(const std::string& fileName, const std::string
   }
   TVelIniSettings settings(ini);
   m_syntax = AssignSyntaxFor(*m_widget, fileName, settings);
-  if (m_syntax) {
-    // The definition's style fonts follow the editor's font.
-    m_syntax->AssignFont(SyntaxFontOf(m_widget->Presentation()));
-    m_widget->UpdateMetrics();
-  }
+  if (m_syntax) SyntaxFollowsEditorFont(*m_widget);
 }
