@@ -1,5 +1,5 @@
 // The option pages of the program, one per tree position. A page built elsewhere joins with one
-// line here; a position without a factory has no tree entry.
+// line here (see app/OptionPages.h); a position without a factory has no tree entry.
 #include "app/qt/OptionPage.h"
 
 #include "app/ShellRegistration.h"
@@ -40,8 +40,8 @@ TOptionPageFactories DefaultOptionPages() {
   f[opFilter] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFilter(c.IniFileName, c.Parent)); };
   f[opExport] = [](const auto& c) { return MakeOptionPage(new TfrmOptionExport(c.IniFileName, c.Folders, c.Parent)); };
   f[opPrint] = [](const auto& c) { return MakeOptionPage(new TfrmOptionPrint(c.Settings, c.Parent)); };
-  // opAutoCorrect and opCodeTemplate (auto-correct and code templates) join here when their pages
-  // are built.
+  // opAutoCorrect and opCodeTemplate (auto-correct and code templates) and opRecovery join here
+  // when their pages are built.
   f[opBackup] = [](const auto& c) { return MakeOptionPage(new TfrmOptionBackUp(c.IniFileName, c.Parent)); };
   f[opFTP] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFTP(c.Parent)); };
   return f;

@@ -10,6 +10,14 @@ std::string SettingEntry(const char* component, const char* property, const char
   return std::string(component) + ";" + property + ";" + section + ";" + key + ";" + k->PageDefault;
 }
 
+QVBoxLayout* BeginOptionPage(QWidget* page, const char* name, const QString& title) {
+  page->setObjectName(name);
+  page->setWindowTitle(title);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
 QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* name, const QString& text) {
   auto* box = new QCheckBox(text, parent);
   box->setObjectName(name);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 // A property-saver entry for a key of the settings key table, with the table's page default.
 std::string SettingEntry(const char* component, const char* property, const char* section, const char* key);
+
+// Names the page and gives it its column layout, flush with the page area.
+QVBoxLayout* BeginOptionPage(QWidget* page, const char* name, const QString& title);
 
 QCheckBox* AddCheckBox(QWidget* parent, QLayout* layout, const char* name, const QString& text);
 QLabel* NewBuddyLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy);

@@ -20,10 +20,7 @@ const char* const ModeKeys[] = {"NoBackUp", "BackUpBAK", "BackUpTilt"};
 
 TfrmOptionBackUp::TfrmOptionBackUp(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionBackUp");
-  setWindowTitle(QStringLiteral("백업 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionBackUp", QStringLiteral("백업 옵션"));
   const char* const names[] = {"rbNoBackUp", "rbBackUpBAK", "rbBackUpTilt"};
   const char* const captions[] = {"백업 안함", "BAK 확장자로 백업", "확장자 앞에 ~ 문자를 붙여서 백업"};
   for (int i = 0; i < 3; ++i) {

@@ -12,6 +12,7 @@
 
 #include "app/VelIniFile.h"
 #include "app/qt/EditorSettingsQt.h"
+#include "app/qt/OptionPageHelpers.h"
 #include "controls/qt/VelColorComboBox.h"
 #include "view/qt/QtAnsi.h"
 #include "view/qt/QtColors.h"
@@ -45,10 +46,7 @@ constexpr int ItemCount = static_cast<int>(std::size(Items));
 
 TfrmOptionEditorColor::TfrmOptionEditorColor(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionEditorColor");
-  setWindowTitle(QStringLiteral("편집기 글꼴 및 색 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionEditorColor", QStringLiteral("편집기 글꼴 및 색 옵션"));
   m_sample = new TVelEditorWidget(this);
   m_sample->setObjectName("edtSample");
   m_sample->setMinimumHeight(110);

@@ -28,10 +28,7 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& title, QFo
 
 TfrmOptionEditorDisplay::TfrmOptionEditorDisplay(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionEditorDisplay");
-  setWindowTitle(QStringLiteral("편집기 표시 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionEditorDisplay", QStringLiteral("편집기 표시 옵션"));
 
   QFormLayout* form;
   QGroupBox* gutter = NewGroup(this, "grpGutter", QStringLiteral("편집 정보 창"), form);

@@ -48,10 +48,7 @@ const BoxSpec Boxes[] = {
 
 TfrmOptionEditorGeneral::TfrmOptionEditorGeneral(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionEditorGeneral");
-  setWindowTitle(QStringLiteral("편집기 일반 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionEditorGeneral", QStringLiteral("편집기 일반 옵션"));
   auto* form = new QFormLayout;
   auto* keyRow = new QHBoxLayout;
   m_txtKeyMapping = new QLineEdit(this);

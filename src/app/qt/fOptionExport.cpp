@@ -32,10 +32,7 @@ TVelEditorWidget* NewTextPage(QTabWidget* tabs, const char* pageName, const char
 
 TfrmOptionExport::TfrmOptionExport(std::string iniFileName, TVelDataFolders folders, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)), m_folders(std::move(folders)) {
-  setObjectName("frmOptionExport");
-  setWindowTitle(QStringLiteral("내보내기 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionExport", QStringLiteral("내보내기 옵션"));
   AddCheckBox(this, layout, "chkUseHeaderFooter", QStringLiteral("HTML로 내보내기 및 복사시 머리말/꼬리말 사용"));
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName("pgcHeaderFooter");

@@ -11,6 +11,7 @@
 #include "app/VelIniFile.h"
 #include "app/VelMultiLanguage.h"
 #include "app/qt/GetMsgQt.h"
+#include "app/qt/OptionPageHelpers.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "view/qt/RowTableKit.h"
 
@@ -27,10 +28,7 @@ QString CatalogueText(int number, const char* builtIn) {
 
 TfrmOptionFilter::TfrmOptionFilter(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionFilter");
-  setWindowTitle(QStringLiteral("파일 필터 옵션"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionFilter", QStringLiteral("파일 필터 옵션"));
   auto* middle = new QHBoxLayout;
   m_table = NewRowTable(this, "grdFilter", {CatalogueText(5, "설명"), CatalogueText(6, "파일 마스크")});
   m_table->horizontalHeader()->resizeSection(colDescription, 200);

@@ -63,10 +63,7 @@ void SetIndex(QComboBox* combo, int index) { combo->setCurrentIndex(index >= 0 &
 
 TfrmOptionGeneral::TfrmOptionGeneral(std::string iniFileName, QWidget* parent)
     : QWidget(parent), m_iniFileName(std::move(iniFileName)) {
-  setObjectName("frmOptionGeneral");
-  setWindowTitle(QStringLiteral("일반"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* layout = BeginOptionPage(this, "frmOptionGeneral", QStringLiteral("일반"));
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName("pgcGeneral");
   layout->addWidget(tabs);

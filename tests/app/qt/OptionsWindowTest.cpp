@@ -12,10 +12,12 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "app/EditorSettings.h"
 #include "app/FileFilters.h"
@@ -35,6 +37,8 @@
 #include "view/qt/VelEditorWidget.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // One key through its page: what the page shows, a change away from the default, and the file's
 // text for the default and for the change.
@@ -449,9 +453,26 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(page->Associate(grid->rowCount() - 1, true), 0);
   }
 
-  // The context-menu box registers through the library itself, for this user's file managers.
+  // The context-menu box registers through the library itself, for this user's file managers:
+  // ticked and applied, every file manager's entry is there; unticked, nothing is left.
   void contextMenuBoxRegistersThroughTheLibrary() {
-    const QString nemo = m_xdg.filePath("data/nemo/actions/quoredit-edit.nemo_action");
+    const std::string data = m_xdg.filePath("data").toStdString();
+    const std::string config = m_xdg.filePath("config").toStdString();
+    const std::string nautilus = data + "/nautilus/scripts";
+    auto entries = [&] {
+      QStringList found;
+      for (const std::string& f : {data + "/nemo/actions/quoredit-edit.nemo_action",
+                                   data + "/kio/servicemenus/quoredit-edit.desktop", data + "/quoredit/context-menu.list"})
+        if (fs::exists(f)) found << QString::fromStdString(f.substr(data.size()));
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(nautilus, ec))
+        if (fs::is_symlink(e.symlink_status())) found << "nautilus script";
+      std::ifstream thunar(config + "/Thunar/uca.xml");
+      std::stringstream text;
+      text << thunar.rdbuf();
+      if (text.str().find("quoredit") != std::string::npos) found << "thunar action";
+      return found;
+    };
     auto apply = [](bool on) {
       TfrmOptions w(DefaultOptionPages(), QuorEdit().IniFileName);
       QString warning;
@@ -463,12 +484,13 @@ class OptionsWindowTest : public QObject {
       QCOMPARE(warning, QString());
     };
     apply(false);  // shown checked by default: unchecking unregisters (nothing was there)
-    QVERIFY(!QFile::exists(nemo));
+    QCOMPARE(entries(), QStringList());
     apply(true);
-    QVERIFY(QFile::exists(nemo));
+    QCOMPARE(entries(), QStringList({"/nemo/actions/quoredit-edit.nemo_action", "/kio/servicemenus/quoredit-edit.desktop",
+                                     "/quoredit/context-menu.list", "nautilus script", "thunar action"}));
     QVERIFY(TVelIniFile(Ini()).ReadBool("General", "UseExplorerContextMenu", false));
     apply(false);
-    QVERIFY(!QFile::exists(nemo));
+    QCOMPARE(entries(), QStringList());
     QVERIFY(!TVelIniFile(Ini()).ReadBool("General", "UseExplorerContextMenu", true));
   }
 
