@@ -168,6 +168,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
   int style = std::clamp(ini.ReadInteger("General", "DefaultLineBreakStyle", 0), 0, 2);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(style));
+  // At the first NUL byte of every load of this document: blanks in their place, or kept.
+  TVelEditorStrings& lines = editor.Lines();
+  lines.OnConfirmConvert = [this, &lines, shown] { lines.SetConvertNullToSpace(m_ui.AskYesNo(dqConvertNull, shown)); };
   if (load && exists) {
     if (johab) editor.SetHanguelCodeType(aectJohab);
     try {
@@ -208,9 +211,9 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   return doc;
 }
 
-TDocument* TDocumentList::NewFile(const std::string& extension) {
+TDocument* TDocumentList::NewFile(const std::string& extension, const std::string& prefix) {
   std::string ext = extension.empty() ? m_state.DefaultExtension : extension;
-  std::string name = UntitledPrefix + std::to_string(m_state.UntitledCounter) + "." + ext;
+  std::string name = (prefix.empty() ? UntitledPrefix : prefix) + std::to_string(m_state.UntitledCounter) + "." + ext;
   TDocument* doc = CreateDocument(name, {}, false);
   if (doc) ++m_state.UntitledCounter;
   return doc;
@@ -437,7 +440,7 @@ void TDocumentList::CheckExternalChange(TDocument& doc, bool applicationActive) 
   if (!doc.ChangePending) return;
   doc.ChangePending = false;
   std::string name = doc.FileName();
-  if (!Ini().ReadBool("General", "MonitorFile", false) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
+  if (!Ini().ReadBool("General", "MonitorFile", true) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
   if (ExistingFile(name)) {
     if (m_ui.AskYesNo(dqReloadChanged, name))
       Reload(doc, doc.Editor().Lines().Encoding());

@@ -210,8 +210,7 @@ void TMainCommandSet::IdleUpdate() {
                                                   {"mnuConvertDos", m_result.LineBreakItemsEnabled},
                                                   {"mnuConvertUnix", m_result.LineBreakItemsEnabled},
                                                   {"mnuConvertMac", m_result.LineBreakItemsEnabled}};
-    for (auto [name, enabled] : items)
-      if (QAction* item = m_menus->Item(name); item && item->isEnabled() != enabled) item->setEnabled(enabled);
+    for (auto [name, enabled] : items) m_menus->SetItemAllowed(name, enabled);
     if (m_msg && oldCaption != m_result.RecordMacroCaptionMsg)
       m_actions->Action("actRecordMacro")->setText(QString::fromStdString(m_msg(m_result.RecordMacroCaptionMsg, {})));
     m_lastState = state;

@@ -15,7 +15,9 @@
 #include "app/QuorEdit.h"
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
+#include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
+#include "app/qt/MainMenus.h"
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
 #include "text/CodePage.h"
@@ -241,6 +243,31 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(ed.SelText(), std::string("gamma"));
     QCOMPARE(ed.CaretY(), 1);
   }
+  // Every command a user can reach does its job or is disabled: with a document open (the
+  // state that enables the most), no enabled action or menu item is without a handler.
+  void everyEnabledCommandHasAHandler() {
+    Write(Work("walk.txt"), "text\n");
+    TfrmQuorEditMain w({Work("walk.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Ed(w).SelectAll();
+    w.Commands().IdleUpdate();
+    TMainActions& actions = w.Commands().Actions();
+    QStringList idle;
+    for (int i = 0; i < actions.Count(); ++i) {
+      QAction* a = actions.Action(i);
+      if (a->isEnabled() && !actions.HasHandler(a->objectName().toStdString())) idle << a->objectName();
+    }
+    QCOMPARE(idle.join(' '), QString());
+    QStringList items;
+    for (const std::string& name : w.Commands().Menus().EnabledItemsWithoutHandler()) items << QString::fromStdString(name);
+    QCOMPARE(items.join(' '), QString());
+    // Their shortcuts reach nothing either: Ctrl+P (print) and Alt+F7 / Alt+F8 (tool errors) wait
+    // for their features.
+    for (const char* name : {"actPrint", "actPrevError", "actNextError"})
+      QVERIFY2(w.findChild<QAction*>(name)->isEnabled() == actions.HasHandler(name), name);
+  }
+
   void findInFilesDialogOpensAndCancels() {
     TfrmQuorEditMain w({});
     w.show();
