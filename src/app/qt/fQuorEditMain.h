@@ -116,6 +116,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallDocumentEvents();
   void ConnectEditorEvents(TDocument& doc, TVelEditorWidget& editor);
   void OpenLink(const QString& link);
+  // actSort through the sort options window (fQuorEditMainSort.cpp).
+  void InstallSortCommands();
+  void SortLines();
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled

@@ -252,6 +252,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallDocumentEvents();
+  InstallSortCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -435,10 +436,6 @@ void TfrmQuorEditMain::InstallToolCommands() {
     auto op = method;
     a.SetHandler(name, [this, op] { WithEditor([op](TVelEditor& ed) { (ed.*op)(); }); });
   }
-  a.SetHandler("actSort", [this] {
-    // Until the sort options window exists: the selection when there is one, else the whole text.
-    WithEditor([](TVelEditor& ed) { ed.Sort(ed.SelectAvail() ? aessSelectedBlock : aessEntire); });
-  });
   a.SetHandler("actViewWithWeb", [this] { ViewWithWebBrowser(); });
   a.SetHandler("actSumSelectedBlock", [this] { ShowBlockFigure(true); });
   a.SetHandler("actAverageSelectedBlock", [this] { ShowBlockFigure(false); });

@@ -1,7 +1,9 @@
 // Commands of the main window run against real documents, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include "app/qt/MainMenus.h"
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
+#include "app/qt/fSortOptions.h"
 #include "text/CodePage.h"
 #include "view/qt/VelEditorWidget.h"
 #include "app/VelMultiLanguage.h"
@@ -266,6 +269,43 @@ class MainWindowCommandsTest : public QObject {
     // for their features.
     for (const char* name : {"actPrint", "actPrevError", "actNextError"})
       QVERIFY2(w.findChild<QAction*>(name)->isEnabled() == actions.HasHandler(name), name);
+  }
+
+  // actSort asks its options first; they decide the order and are kept for the next time.
+  void sortAsksForItsOptionsAndKeepsThem() {
+    Write(Work("sort.txt"), "canto\nc-anto\ncane\n");
+    TfrmQuorEditMain w({Work("sort.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TVelEditor& ed = Ed(w);
+    auto answer = [this](bool stringSort, bool expectStringSort) {
+      QTimer::singleShot(100, this, [=] {
+        auto* dialog = qobject_cast<TfrmSortOptions*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->chkStringSort->isChecked(), expectStringSort);
+        dialog->rbScopeEntire->setChecked(true);
+        dialog->chkMatchCase->setChecked(false);
+        dialog->chkStringSort->setChecked(stringSort);
+        dialog->accept();
+      });
+    };
+    auto lines = [&ed] {
+      QStringList l;
+      for (int i = 0; i < 3; ++i) l << QString::fromStdString(std::string(ed.Lines()[i]));
+      return l.join(' ');
+    };
+    answer(false, true);  // a fresh profile: string sort on
+    Run(w, "actSort");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));  // a word sort keeps c-anto with canto
+    TVelIniFile ini(QuorEdit().IniFileName);
+    QCOMPARE(QString::fromStdString(ini.ReadString("SortOptions", "StringSort", "")), QStringLiteral("False"));
+    QCOMPARE(QString::fromStdString(ini.ReadString("SortOptions", "ScopeEntire", "")), QStringLiteral("True"));
+    answer(true, false);
+    Run(w, "actSort");
+    QCOMPARE(lines(), QStringLiteral("c-anto cane canto"));  // a string sort puts the hyphen first
+    Run(w, "actUndo");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));
+    w.Documents().Items()[0]->Editor().SetModified(false);
   }
 
   void findInFilesDialogOpensAndCancels() {
