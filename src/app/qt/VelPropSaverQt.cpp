@@ -175,7 +175,8 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
   }
 }
 
-bool TQtPropertyOwner::IsTopLevel() const { return m_window->parentWidget() == nullptr; }
+// A dialog owned by the main window is a window of its own (its parent is its owner).
+bool TQtPropertyOwner::IsTopLevel() const { return m_window->isWindow(); }
 
 TVelPlacement TQtPropertyOwner::NormalPlacement() const {
   QRect r = m_window->isMaximized() || m_window->isMinimized() ? m_window->normalGeometry() : m_window->geometry();

@@ -18,7 +18,8 @@ void TfrmQuorEditMain::SortLines() {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
   TfrmSortOptions dialog(QuorEdit().IniFileName, this);
-  CenterForm(&dialog, this);
+  dialog.adjustSize();
+  CenterForm(&dialog, this);  // a placement stored before wins when the window is shown
   if (dialog.exec() != QDialog::Accepted) return;
   const TVelSortOptions options = dialog.Options();
   // While this sort runs the window's keys decide; afterwards the editor compares as before.
