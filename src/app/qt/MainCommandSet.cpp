@@ -104,7 +104,9 @@ void TMainCommandSet::WireBuiltInCommands() {
   a.SetHandler("actFullScreen", [this] { ToggleFullScreen(); });
   a.SetHandler("actRestoreFullScreen", [this] { m_toolBars->LeaveFullScreen(); });
   a.SetHandler("actLockToolbar", [this] { m_toolBars->SetLocked(m_actions->Action("actLockToolbar")->isChecked()); });
-  m_toolBars->InstallShrinkMenu(a.Action("actChangeToolbarShrinkMode"));
+  QAction* shrink = a.Action("actChangeToolbarShrinkMode");
+  m_toolBars->InstallShrinkMenu(shrink);
+  a.SetHandler("actChangeToolbarShrinkMode", [this, shrink] { m_toolBars->ShrinkActionTriggered(shrink->isChecked()); });
 
   struct Toggle {
     const char* item;
