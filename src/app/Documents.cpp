@@ -7,6 +7,7 @@
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
+#include "text/HangulCodeDetect.h"
 #include "text/FileIO.h"
 
 namespace {
@@ -172,7 +173,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   TVelEditorStrings& lines = editor.Lines();
   lines.OnConfirmConvert = [this, &lines, shown] { lines.SetConvertNullToSpace(m_ui.AskYesNo(dqConvertNull, shown)); };
   if (load && exists) {
-    if (johab) editor.SetHanguelCodeType(aectJohab);
+    // The setting decides when it is on; otherwise the text itself tells Johab from Wansung.
+    doc->JohabDetected = !johab && DetectFileHangulCode(path) == aectJohab;
+    if (johab || doc->JohabDetected) editor.SetHanguelCodeType(aectJohab);
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {

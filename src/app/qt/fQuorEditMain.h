@@ -34,6 +34,8 @@ class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
 class TVelShellNotifyQt;
+class TVelPrintFlow;
+struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
@@ -83,6 +85,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallSearchCommands();
   void InstallToolCommands();
   void InstallViewCommands();
+  void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -135,6 +139,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void UpdateSelectorButton(TDocument& doc);
   // The change notifier over the open documents' folders (fQuorEditMainChangeMonitor.cpp).
   void InstallChangeMonitor();
+  // A passing note in the status bar (a file opened as Johab because its text read so).
+  void ShowStatusNote(const QString& text);
   void SetMonitorFiles(bool on);
   void WatchDocument(const TDocument& doc);  // (again) after the document's name changed
   void UnwatchDocument(const TDocument& doc);
@@ -161,6 +167,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Shared by every editor: one key map, one macro recorder.
   std::unique_ptr<TVelEditorShortCut> m_keyMap;
   std::unique_ptr<TVelEditorMacro> m_macro;
+  // One set of print options and one printing system for every document.
+  std::unique_ptr<TVelPrintFlow> m_printFlow;
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;

@@ -18,6 +18,9 @@
 
 #include "app/qt/TranslateForm.h"
 #include "app/qt/fSortOptions.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -34,7 +37,8 @@ namespace {
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
-                                "TfrmSortOptions"};
+                                "TfrmSortOptions",
+                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -85,6 +89,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
     forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
     return forms;
   }
 

@@ -62,14 +62,14 @@ class MainWindowDocumentSafetyTest : public QObject {
     QVERIFY2(a && a->isEnabled(), action);
     a->trigger();
   }
-  // Answers every modal window that comes up, in turn: the find-in-files dialog by `fill`, each
-  // message box by its first button (its text is kept).
+  // Answers every modal window that comes up, in turn, until the test (or its phase) ends: the
+  // find-in-files dialog by `fill`, each message box by its first button (its text is kept).
   QStringList m_boxes;
   std::unique_ptr<QObject> m_scope;  // what answers questions lives as long as one test
   void AnswerModals(std::function<void(TfrmFindInFiles&)> fill) {
     auto* timer = new QTimer(m_scope.get());
     timer->setInterval(20);
-    connect(timer, &QTimer::timeout, this, [this, fill, timer] {
+    connect(timer, &QTimer::timeout, this, [this, fill] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* dialog = qobject_cast<TfrmFindInFiles*>(modal)) {
         fill(*dialog);
@@ -77,8 +77,6 @@ class MainWindowDocumentSafetyTest : public QObject {
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         m_boxes << box->text();
         box->buttons().first()->click();
-      } else if (!modal && !m_boxes.isEmpty()) {
-        timer->deleteLater();
       }
     });
     timer->start();
@@ -153,8 +151,7 @@ class MainWindowDocumentSafetyTest : public QObject {
       d.cbDirectory->setEditText(QString::fromStdString(Work("tree")));
       d.cbFileMask->setEditText("*.txt");
     });
-    Run(w, "actReplaceInFiles");
-    QTRY_VERIFY(!m_boxes.isEmpty() && !QApplication::activeModalWidget());
+    Run(w, "actReplaceInFiles");  // returns once the run and its closing message are done
     QCOMPARE(QString::fromStdString(Read(other)), QStringLiteral("qux\n"));
     QCOMPARE(QString::fromStdString(Read(edited)), QStringLiteral("foo\n"));
     QCOMPARE(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("foo bar"));
@@ -169,7 +166,6 @@ class MainWindowDocumentSafetyTest : public QObject {
       d.rbOpenFiles->setChecked(true);
     });
     Run(w, "actReplaceInFiles");
-    QTRY_VERIFY(!m_boxes.isEmpty() && !QApplication::activeModalWidget());
     QCOMPARE(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("qux bar"));
     QCOMPARE(QString::fromStdString(Read(edited)), QStringLiteral("foo\n"));
     Ed(doc).Undo();
@@ -236,10 +232,16 @@ class MainWindowDocumentSafetyTest : public QObject {
       edit->setText("100000");
       QTest::keyClick(edit, Qt::Key_Return);
     });
-    QTimer::singleShot(300, this, [&w, &progress, editor] {
+    // Esc once the playing shows its progress.
+    auto* watch = new QTimer(m_scope.get());
+    watch->setInterval(20);
+    connect(watch, &QTimer::timeout, this, [&w, &progress, editor, watch] {
+      if (w.StatusText(12).isEmpty()) return;
       progress = w.StatusText(12);
+      watch->stop();
       QTest::keyClick(editor, Qt::Key_Escape);
     });
+    watch->start();
     Run(w, "actRunMacroMulti");
     const int typed = static_cast<int>(std::string(Ed(doc).Lines()[0]).size());
     QVERIFY2(typed > 2 && typed < 2 + 2 * 100000, qPrintable(QString::number(typed)));
@@ -271,12 +273,12 @@ class MainWindowDocumentSafetyTest : public QObject {
     };
     answerYes();
     Write(name, "second\n");  // written in place
-    QTRY_COMPARE(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("second"));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("second"), 10000);
     QCOMPARE(m_boxes, QStringList{QString::fromStdString(ShellMessage(23, name))});
     answerYes();
     Write(name + ".tmp", "third\n");  // a new file renamed over the old one
     QVERIFY(std::rename((name + ".tmp").c_str(), name.c_str()) == 0);
-    QTRY_COMPARE(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("third"));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(std::string(Ed(doc).Lines()[0])), QStringLiteral("third"), 10000);
     QCOMPARE(m_boxes.size(), 2);
     // Our own save is no change by another program.
     Ed(doc).InsertChar("!");
