@@ -23,6 +23,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
@@ -87,6 +88,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallViewCommands();
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
+  void InstallFtpCommands();
+  void LoadFtpSiteList();
+  void SaveFtpSiteList();
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -175,6 +179,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
