@@ -18,6 +18,7 @@ void TfrmQuorEditMain::SortLines() {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
   TfrmSortOptions dialog(QuorEdit().IniFileName, this);
+  dialog.SetSelectionAvailable(ed->SelectAvail());
   dialog.adjustSize();
   CenterForm(&dialog, this);  // a placement stored before wins when the window is shown
   if (dialog.exec() != QDialog::Accepted) return;

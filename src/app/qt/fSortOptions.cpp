@@ -128,6 +128,12 @@ void TfrmSortOptions::UpdateEnabled() {
   cmbSeparator->setEnabled(rbFields->isChecked());
 }
 
+void TfrmSortOptions::showEvent(QShowEvent* event) {
+  rbScopeSelectedBlock->setEnabled(m_selectionAvailable);
+  if (!m_selectionAvailable && rbScopeSelectedBlock->isChecked()) rbScopeEntire->setChecked(true);
+  QDialog::showEvent(event);
+}
+
 void TfrmSortOptions::done(int result) {
   try {
     TVelPropSaver& saver = m_saver->Saver();

@@ -23,6 +23,9 @@ class TfrmSortOptions : public QDialog {
   // What the window asks for.
   TVelSortOptions Options() const;
   TVelEditorSortScope Scope() const;
+  // Without a selection the block choice would sort nothing: it is disabled, and when it is the
+  // stored choice the window offers the entire document instead.
+  void SetSelectionAvailable(bool available) { m_selectionAvailable = available; }
 
   QRadioButton* rbAscend;
   QRadioButton* rbDescend;
@@ -42,8 +45,10 @@ class TfrmSortOptions : public QDialog {
 
  protected:
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;  // runs after the stored settings are loaded
 
  private:
   void UpdateEnabled();
   TVelPropSaverQt* m_saver;
+  bool m_selectionAvailable = true;
 };

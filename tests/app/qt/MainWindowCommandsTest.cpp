@@ -283,6 +283,9 @@ class MainWindowCommandsTest : public QObject {
         auto* dialog = qobject_cast<TfrmSortOptions*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         QCOMPARE(dialog->chkStringSort->isChecked(), expectStringSort);
+        // No selection: the stored block choice would sort nothing, the window offers the document.
+        QVERIFY(!dialog->rbScopeSelectedBlock->isEnabled());
+        QVERIFY(dialog->rbScopeEntire->isChecked());
         dialog->rbScopeEntire->setChecked(true);
         dialog->chkMatchCase->setChecked(false);
         dialog->chkStringSort->setChecked(stringSort);
@@ -304,6 +307,16 @@ class MainWindowCommandsTest : public QObject {
     Run(w, "actSort");
     QCOMPARE(lines(), QStringLiteral("c-anto cane canto"));  // a string sort puts the hyphen first
     Run(w, "actUndo");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));
+    // With a selection the block choice is there again; cancelling sorts nothing.
+    ed.SelectAll();
+    QTimer::singleShot(100, this, [] {
+      auto* dialog = qobject_cast<TfrmSortOptions*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QVERIFY(dialog->rbScopeSelectedBlock->isEnabled());
+      dialog->reject();
+    });
+    Run(w, "actSort");
     QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));
     w.Documents().Items()[0]->Editor().SetModified(false);
   }
