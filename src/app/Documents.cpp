@@ -177,6 +177,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   doc->TemplateFile = TemplateFileFor(ini, ext, m_state.CodeTemplatesFolder);
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(ReadSettingInteger(ini, "General", "DefaultLineBreakStyle")));
+  // At the first NUL byte of every load of this document: blanks in their place, or kept.
+  TVelEditorStrings& lines = editor.Lines();
+  lines.OnConfirmConvert = [this, &lines, shown] { lines.SetConvertNullToSpace(m_ui.AskYesNo(dqConvertNull, shown)); };
   // Loading a file decides its own encoding; a new document takes the chosen one, and is not
   // modified by being given its formats.
   if (!load || !exists) {
@@ -228,9 +231,9 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   return doc;
 }
 
-TDocument* TDocumentList::NewFile(const std::string& extension) {
+TDocument* TDocumentList::NewFile(const std::string& extension, const std::string& prefix) {
   std::string ext = extension.empty() ? m_state.DefaultExtension : extension;
-  std::string name = UntitledPrefix + std::to_string(m_state.UntitledCounter) + "." + ext;
+  std::string name = (prefix.empty() ? UntitledPrefix : prefix) + std::to_string(m_state.UntitledCounter) + "." + ext;
   TDocument* doc = CreateDocument(name, {}, false);
   if (doc) ++m_state.UntitledCounter;
   return doc;
@@ -525,7 +528,7 @@ void TDocumentList::CheckExternalChange(TDocument& doc, bool applicationActive) 
   if (!doc.ChangePending) return;
   doc.ChangePending = false;
   std::string name = doc.FileName();
-  if (!Ini().ReadBool("General", "MonitorFile", false) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
+  if (!Ini().ReadBool("General", "MonitorFile", true) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
   if (ExistingFile(name)) {
     if (m_ui.AskYesNo(dqReloadChanged, name))
       Reload(doc, doc.Editor().Lines().Encoding());

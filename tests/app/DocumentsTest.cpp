@@ -265,7 +265,7 @@ TEST_F(DocumentsTest, LastFilesFollowSelectorOrderAndSkipUntitled) {
 }
 
 TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
-  Ini().WriteBool("General", "MonitorFile", true);
+  // A fresh profile: no [General] MonitorFile key, which means the monitor is on.
   std::string a = File("a.txt", "one\n"), b = File("b.txt", "two\n");
   TDocument* docA = m_docs.OpenDocument(a);
   TDocument* docB = m_docs.OpenDocument(b);  // active
@@ -288,6 +288,28 @@ TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
   m_docs.CheckExternalChange(*docB, true);
   EXPECT_EQ(m_ui.log.size(), 2u);
   EXPECT_TRUE(docB->IgnoreExternalChanges);
+
+  // Switched off in the settings: a change is not asked about.
+  Ini().WriteBool("General", "MonitorFile", false);
+  m_docs.SetActive(docA);
+  docA->ChangePending = true;
+  m_docs.CheckExternalChange(*docA, true);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+}
+
+TEST_F(DocumentsTest, NulBytesAskOncePerLoadWhetherToMakeThemBlanks) {
+  const std::string name = File("nul.txt", std::string("a\0b\0c\nd\0\n", 9));
+  m_ui.yesNo = {false};
+  TDocument* kept = m_docs.OpenDocument(name);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"q77:" + name}));
+  EXPECT_EQ(kept->Editor().Lines()[0], std::string("a\0b\0c", 5));
+  // Reloading asks again; this time the bytes become blanks.
+  m_ui.yesNo = {true};
+  m_docs.Reload(*kept, ateUnknown);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_EQ(kept->Editor().Lines()[0], "a b c");
+  EXPECT_EQ(kept->Editor().Lines()[1], "d ");
 }
 
 TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {

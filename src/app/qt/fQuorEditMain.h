@@ -2,7 +2,6 @@
 // status bar; it runs the start-up and closing steps of the program.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -15,6 +14,7 @@
 #include "app/Documents.h"
 #include "app/VelMultiLanguage.h"
 #include "app/qt/EditorWidget.h"
+#include "search/SearchDocuments.h"
 
 class QActionGroup;
 class QLabel;
@@ -34,6 +34,7 @@ class TVelEditorMacro;
 class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
+class TVelShellNotifyQt;
 class TVelPrintFlow;
 struct TVelPrintDocument;
 struct TMainIdleState;
@@ -124,6 +125,18 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  // Find and replace in files over folders and the open documents (fQuorEditMainFindInFiles.cpp).
+  void InstallFindInFilesCommands();
+  TDocument* NewSearchResultDocument();  // actNewSearchResult
+  // A double click in a result document: opens the file and goes to the match of the caret line.
+  void OpenResultLine(TDocument& doc);
+  // Links, result-document double clicks and macro progress (fQuorEditMainDocumentEvents.cpp).
+  void InstallDocumentEvents();
+  void ConnectEditorEvents(TDocument& doc, TVelEditorWidget& editor);
+  void OpenLink(const QString& link);
+  // actSort through the sort options window (fQuorEditMainSort.cpp).
+  void InstallSortCommands();
+  void SortLines();
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -138,11 +151,14 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void UpdateStatusBar(TfrmEditor* window);
   void UpdateCaretPanels(TfrmEditor* window);
   void UpdateSelectorButton(TDocument& doc);
+  // The change notifier over the open documents' folders (fQuorEditMainChangeMonitor.cpp).
+  void InstallChangeMonitor();
   // A passing note in the status bar (a file opened as Johab because its text read so).
   void ShowStatusNote(const QString& text);
   void SetMonitorFiles(bool on);
-  void WatchDocument(const TDocument& doc);
-  void FileChangedOnDisk(const QString& path);
+  void WatchDocument(const TDocument& doc);  // (again) after the document's name changed
+  void UnwatchDocument(const TDocument& doc);
+  void DocumentChangedOnDisk(TDocument& doc);
   TDocument* ActiveDocument();  // runs New File when no document is open
   QString DialogFilter() const;
 
@@ -170,13 +186,15 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;
+  std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
   TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
-  QFileSystemWatcher m_watcher;
+  TVelShellNotifyQt* m_shellNotify = nullptr;  // "SHNotify"
+  std::map<const TDocument*, std::string> m_watchedFolders;
   bool m_monitorFiles = false;
   bool m_firstShown = false;
   bool m_closing = false;
