@@ -15,6 +15,7 @@
 #include "app/Documents.h"
 #include "app/VelMultiLanguage.h"
 #include "app/qt/EditorWidget.h"
+#include "tools/qt/UserToolsHost.h"
 
 class QActionGroup;
 class QLabel;
@@ -27,6 +28,8 @@ class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
 class TfrmResults;
+class TClassBrowserPage;
+class TUserTools;
 class TMainCommandSet;
 class TVelEditor;
 class TVelEditorMacro;
@@ -36,7 +39,7 @@ class TVelPropSaverQt;
 struct TMainIdleState;
 struct TStatusState;
 
-class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
+class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserToolsHost {
   Q_OBJECT
  public:
   // arguments: the command line's file arguments, already absolute.
@@ -50,6 +53,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TUserTools& UserTools() const { return *m_userTools; }
+  TClassBrowserPage& ClassBrowser() const { return *m_classBrowser; }
   std::string OpenFilter() const { return m_filter; }
 
  public slots:
@@ -73,6 +78,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ShowMessageNo(int messageNo, const std::string& arg) override;
   void ShowWarningText(const std::string& text) override;
   std::string ChooseSaveName(const std::string& initialName) override;
+  // IUserToolsHost (fQuorEditMainUserTools.cpp)
+  TToolContext ToolContext() override;
+  bool SaveActiveDocument() override;
+  bool SaveAllDocuments() override;
+  void OpenMessageFile(const std::string& fileName, int line, int column) override;
 
   void CreateActions();
   // The command set: actions, menus, toolbars, status bar (fQuorEditMainCommands.cpp).
@@ -106,6 +116,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  void InstallUserToolCommands();     // fQuorEditMainUserTools.cpp
+  void LoadUserTools();               // start-up: the tool list, menu entries and toolbar
+  void InstallFunctionListCommands();  // fQuorEditMainFunctionList.cpp
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -150,6 +163,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<IFindDocument> m_findDocument;
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  TUserTools* m_userTools = nullptr;
+  TClassBrowserPage* m_classBrowser = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

@@ -1,0 +1,65 @@
+#include "tools/qt/fCTAGSOptions.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+TfrmCTAGSOptions::TfrmCTAGSOptions(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmCTAGSOptions");
+  setWindowTitle(QStringLiteral("CTAGS 옵션"));
+  chkActive = new QCheckBox(QStringLiteral("활성화(&T)"), this);
+  chkActive->setObjectName("chkActive");
+  txtExecutable = new QLineEdit(this);
+  txtExecutable->setObjectName("txtExecutable");
+  txtExecutable->setMinimumWidth(280);
+  btnBrowse = new QToolButton(this);
+  btnBrowse->setObjectName("btnBrowse");
+  btnBrowse->setText(QStringLiteral("..."));
+  btnBrowse->setToolTip(QStringLiteral("찾아 보기"));
+  seDelay = new QSpinBox(this);
+  seDelay->setObjectName("seDelay");
+  seDelay->setRange(100, 1500);
+  seDelay->setSingleStep(100);
+  auto* lblExecutable = new QLabel(QStringLiteral("CTAGS 실행 파일(&E)"), this);
+  lblExecutable->setObjectName("lblExecutable");
+  lblExecutable->setBuddy(txtExecutable);
+  auto* lblDelay = new QLabel(QStringLiteral("자동 갱신 시간 지연(&D)"), this);
+  lblDelay->setObjectName("lblDelay");
+  lblDelay->setBuddy(seDelay);
+  auto* lblMsec = new QLabel(QStringLiteral("msec"), this);
+  lblMsec->setObjectName("lblMsec");
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(chkActive, 0, 0, 1, 3);
+  grid->addWidget(lblExecutable, 1, 0, 1, 3);
+  grid->addWidget(txtExecutable, 2, 0, 1, 2);
+  grid->addWidget(btnBrowse, 2, 2);
+  grid->addWidget(lblDelay, 3, 0, 1, 3);
+  grid->addWidget(seDelay, 4, 0);
+  grid->addWidget(lblMsec, 4, 1);
+  grid->setRowStretch(5, 1);
+  connect(btnBrowse, &QToolButton::clicked, this, &TfrmCTAGSOptions::Browse);
+}
+
+void TfrmCTAGSOptions::LoadSettings(const TFunctionListSettings& settings) {
+  chkActive->setChecked(settings.Active);
+  txtExecutable->setText(QString::fromStdString(settings.Executable));
+  seDelay->setValue(settings.ChangeDelay);
+}
+
+TFunctionListSettings TfrmCTAGSOptions::Values() const {
+  TFunctionListSettings s;
+  s.Active = chkActive->isChecked();
+  s.Executable = txtExecutable->text().toStdString();
+  s.ChangeDelay = seDelay->value();
+  return s;
+}
+
+void TfrmCTAGSOptions::Browse() {
+  // Programs here carry no extension to filter by.
+  const QString name = QFileDialog::getOpenFileName(this, btnBrowse->toolTip(), txtExecutable->text());
+  if (!name.isEmpty()) txtExecutable->setText(name);
+}

@@ -1,0 +1,211 @@
+#include "tools/qt/fToolOutput.h"
+
+#include <QAction>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/qt/GetMsgQt.h"
+#include "text/VelEditor.h"
+#include "tools/qt/ToolProcess.h"
+#include "view/qt/QtAnsi.h"
+#include "view/qt/VelEditorWidget.h"
+
+namespace {
+
+// Output shows in batches: often enough to look live, rarely enough that a flood of lines
+// costs one repaint per batch rather than one per read.
+constexpr int FlushIntervalMs = 40;
+
+QAction* MakeAction(QWidget* owner, const char* name, const QString& text) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(name);
+  return action;
+}
+
+}  // namespace
+
+TfrmToolOutput::TfrmToolOutput(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmToolOutput");
+  actClear = MakeAction(this, "actClear", QStringLiteral("비우기(&L)"));
+  actCopy = MakeAction(this, "actCopy", QStringLiteral("복사하기(&C)"));
+  actPrint = MakeAction(this, "actPrint", QStringLiteral("인쇄(&P)"));
+  actChangeFont = MakeAction(this, "actChangeFont", QStringLiteral("글꼴 변경(&F)"));
+  actShowHideToolbar = MakeAction(this, "actShowHideToolbar", GetMsgQ(99));
+  actStop = MakeAction(this, "actStop", QStringLiteral("중지(&S)"));
+  actStop->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
+
+  tbOutput = new QToolBar(this);
+  tbOutput->setObjectName("tbOutput");
+  tbOutput->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tbOutput->addActions({actStop, actClear, actCopy, actPrint, actChangeFont});
+
+  edtOutput = new TVelEditorWidget(this);
+  edtOutput->setObjectName("edtOutput");
+  TVelEditor& ed = edtOutput->Editor();
+  ed.SetOptions({aeoReadOnly, aeoHighlightCurrentLine, aeoSmartHome});
+  ed.SetBlockMode(abmLine);
+  edtOutput->SetWantTabs(false);
+  edtOutput->installEventFilter(this);
+  edtOutput->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tbOutput);
+  layout->addWidget(edtOutput);
+
+  connect(actClear, &QAction::triggered, this, [this] {
+    ClearOutput();
+    m_fresh = true;
+  });
+  connect(actCopy, &QAction::triggered, this, &TfrmToolOutput::CopyAll);
+  connect(actPrint, &QAction::triggered, this, &TfrmToolOutput::Print);
+  connect(actChangeFont, &QAction::triggered, this, &TfrmToolOutput::ChooseFont);
+  connect(actShowHideToolbar, &QAction::triggered, this, [this] {
+    SetToolbarVisible(!ToolbarVisible());
+    emit ToolbarToggled(ToolbarVisible());
+  });
+  connect(actStop, &QAction::triggered, this, &TfrmToolOutput::Stop);
+  connect(edtOutput, &TVelEditorWidget::editorDoubleClicked, this, &TfrmToolOutput::JumpRequested);
+  connect(edtOutput, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    UpdateActions();
+    QMenu menu(this);
+    menu.addActions({actStop, actClear, actCopy, actPrint, actChangeFont});
+    menu.addSeparator();
+    menu.addAction(actShowHideToolbar);
+    menu.exec(edtOutput->mapToGlobal(pos));
+  });
+  m_flushTimer.setSingleShot(true);
+  m_flushTimer.setInterval(FlushIntervalMs);
+  connect(&m_flushTimer, &QTimer::timeout, this, [this] { Flush(false); });
+  SetToolbarVisible(true);
+  UpdateActions();
+}
+
+TfrmToolOutput::~TfrmToolOutput() {
+  // Closing the tab ends its tool; nothing writes into a freed editor.
+  if (m_process) m_process->disconnect(this);
+}
+
+TVelEditor& TfrmToolOutput::Model() const { return edtOutput->Editor(); }
+
+void TfrmToolOutput::ClearOutput() {
+  Model().SetLines({});
+  Model().SetModified(false);
+}
+
+void TfrmToolOutput::Write(const std::string& ansiText) { AppendOutputText(Model(), ansiText); }
+
+void TfrmToolOutput::Run(const QString& program, const QStringList& arguments, const QString& workDir,
+                         const std::string& commandLine) {
+  Write(ToolOutputHeader(commandLine));
+  delete m_process;
+  m_process = new TToolProcess(this);
+  connect(m_process, &TToolProcess::Output, this, [this](const QByteArray& bytes) {
+    m_decoder.Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!m_flushTimer.isActive()) m_flushTimer.start();
+  });
+  connect(m_process, &TToolProcess::Finished, this, &TfrmToolOutput::Finish);
+  connect(m_process, &TToolProcess::FailedToStart, this, [this](const QString& reason) {
+    Write(ToolOutputFailure(reason.toStdString()));
+    UpdateActions();
+    emit RunFinished(-1);
+  });
+  m_process->Start(program, arguments, workDir);
+  UpdateActions();
+}
+
+bool TfrmToolOutput::Running() const { return m_process && m_process->Running(); }
+
+void TfrmToolOutput::Stop() {
+  if (m_process) m_process->Stop();
+}
+
+void TfrmToolOutput::Flush(bool final) {
+  m_flushTimer.stop();
+  const std::string text = m_decoder.Take(final);
+  if (!text.empty()) Write(text);
+}
+
+void TfrmToolOutput::Finish(int exitCode, bool stopped) {
+  Flush(true);
+  Write(ToolOutputTrailer(exitCode, stopped));
+  UpdateActions();
+  emit RunFinished(exitCode);
+}
+
+void TfrmToolOutput::UpdateActions() {
+  actStop->setEnabled(Running());
+  actPrint->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
+}
+
+void TfrmToolOutput::SetToolbarVisible(bool visible) {
+  tbOutput->setVisible(visible);
+  actShowHideToolbar->setText(GetMsgQ(visible ? 99 : 98));
+}
+
+bool TfrmToolOutput::ToolbarVisible() const { return !tbOutput->isHidden(); }
+
+void TfrmToolOutput::SetOutputFont(const QFont& font) {
+  edtOutput->SetEditorFont(font.family(), font.pointSize() > 0 ? font.pointSize() : 10);
+}
+
+void TfrmToolOutput::ChooseFont() {
+  bool ok = false;
+  QFont font = QFontDialog::getFont(&ok, edtOutput->EditorFont(), this, QString(), QFontDialog::MonospacedFonts);
+  if (!ok) return;
+  if (font.pointSize() > 20) font.setPointSize(20);
+  SetOutputFont(font);
+  emit FontChosen(font);
+}
+
+void TfrmToolOutput::CopyAll() {
+  TVelEditor& ed = Model();
+  ed.SelectAll();
+  ed.CopyToClipboard();
+  ed.SelectNone();
+}
+
+void TfrmToolOutput::Print() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter(&printer);
+  const QFont font(edtOutput->EditorFont().family(), edtOutput->EditorFont().pointSize());
+  painter.setFont(font);
+  const QRect page = painter.viewport();
+  const int lineHeight = painter.fontMetrics().lineSpacing();
+  int y = 0;
+  const TVelEditor& ed = Model();
+  for (int i = 0; i < ed.LineCount(); ++i) {
+    if (y + lineHeight > page.height()) {
+      printer.newPage();
+      y = 0;
+    }
+    painter.drawText(0, y + painter.fontMetrics().ascent(), AnsiToQString(ed.ExpandedLine(i)));
+    y += lineHeight;
+  }
+}
+
+bool TfrmToolOutput::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtOutput && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      emit JumpRequested();
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      emit HideRequested();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+// An output tab of the results window: the read-only editor that shows what a tool writes,
+// its toolbar and pop-up menu (clear, copy, print, font, toolbar, stop), and the run that
+// feeds it. Output is taken as it arrives and shown in batches, so a tool that prints a great
+// deal never holds up the window.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "tools/ToolOutput.h"
+
+class QAction;
+class QToolBar;
+class TToolProcess;
+class TVelEditor;
+class TVelEditorWidget;
+
+class TfrmToolOutput : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfrmToolOutput(QWidget* parent = nullptr);
+  ~TfrmToolOutput() override;
+
+  TVelEditorWidget* Editor() const { return edtOutput; }
+  TVelEditor& Model() const;
+  // Set when the tab is new or emptied by the user; cleared when a tool starts writing into it.
+  bool Fresh() const { return m_fresh; }
+  void SetFresh(bool fresh) { m_fresh = fresh; }
+  // The index of the tool that last ran into the tab; its expression reads the message lines.
+  int Tag() const { return m_tag; }
+  void SetTag(int tag) { m_tag = tag; }
+  // Where a message's relative file names are looked for: the run's folder, then the folder of
+  // the document that was active.
+  const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
+  void SetSearchFolders(std::vector<std::string> folders) { m_searchFolders = std::move(folders); }
+
+  // Empties the editor.
+  void ClearOutput();
+  // Code-page text at the end of the output, at once.
+  void Write(const std::string& ansiText);
+  // Starts a captured run: header, the child's output as it comes, the trailer with the exit
+  // code. commandLine is what the header shows.
+  void Run(const QString& program, const QStringList& arguments, const QString& workDir, const std::string& commandLine);
+  bool Running() const;
+  void Stop();
+
+  void SetToolbarVisible(bool visible);
+  bool ToolbarVisible() const;
+  void SetOutputFont(const QFont& font);
+
+  QAction* actClear;
+  QAction* actCopy;
+  QAction* actPrint;
+  QAction* actChangeFont;
+  QAction* actShowHideToolbar;
+  QAction* actStop;
+
+ signals:
+  // Double click or Enter on the caret's line.
+  void JumpRequested();
+  void HideRequested();
+  void FontChosen(const QFont& font);
+  void ToolbarToggled(bool visible);
+  void RunFinished(int exitCode);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Flush(bool final);
+  void Finish(int exitCode, bool stopped);
+  void ChooseFont();
+  void CopyAll();
+  void Print();
+  void UpdateActions();
+
+  QToolBar* tbOutput;
+  TVelEditorWidget* edtOutput;
+  TToolProcess* m_process = nullptr;
+  TToolOutputDecoder m_decoder;
+  QTimer m_flushTimer;
+  bool m_fresh = true;
+  int m_tag = -1;
+  std::vector<std::string> m_searchFolders;
+};
