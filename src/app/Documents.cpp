@@ -139,7 +139,6 @@ std::string TDocumentList::BookmarkFileName() const {
 }
 
 void TDocumentList::SetActive(TDocument* doc) {
-  if (doc == m_active) return;
   m_active = doc;
   if (doc && OnActiveChanged) OnActiveChanged(*doc);
 }

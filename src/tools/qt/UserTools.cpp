@@ -278,7 +278,8 @@ void TUserTools::StepError(bool forward) {
   TVelEditor& output = tab->Model();
   TToolMessage message;
   bool failed = false;
-  const int line = FindToolMessageLine(output.LineCount(), output.CaretY(), forward, [&](int i) {
+  const int from = forward && tab->StepFromTop() ? -1 : output.CaretY();
+  const int line = FindToolMessageLine(output.LineCount(), from, forward, [&](int i) {
     if (failed) return true;
     failed = !ParseLine(tab, i, message);
     return failed || message.IsMessage;

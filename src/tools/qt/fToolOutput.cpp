@@ -74,6 +74,7 @@ TfrmToolOutput::TfrmToolOutput(QWidget* parent) : QWidget(parent) {
   });
   connect(actStop, &QAction::triggered, this, &TfrmToolOutput::Stop);
   connect(edtOutput, &TVelEditorWidget::editorDoubleClicked, this, &TfrmToolOutput::JumpRequested);
+  connect(edtOutput, &TVelEditorWidget::caretMoved, this, [this] { m_stepFromTop = false; });
   connect(edtOutput, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     UpdateActions();
     QMenu menu(this);
@@ -136,7 +137,9 @@ void TfrmToolOutput::Flush(bool final) {
 
 void TfrmToolOutput::Finish(int exitCode, bool stopped) {
   Flush(true);
+  const bool following = Model().CaretY() >= Model().LineCount() - 1;
   Write(ToolOutputTrailer(exitCode, stopped));
+  m_stepFromTop = following;
   UpdateActions();
   emit RunFinished(exitCode);
 }

@@ -39,6 +39,11 @@ class TfrmToolOutput : public QWidget {
   const std::vector<std::string>& SearchFolders() const { return m_searchFolders; }
   void SetSearchFolders(std::vector<std::string> folders) { m_searchFolders = std::move(folders); }
 
+  // Set when a run ends with the caret following the output: the next-error command then starts
+  // at the top, so it finds the first message. Moving the caret clears it.
+  bool StepFromTop() const { return m_stepFromTop; }
+  void SetStepFromTop(bool value) { m_stepFromTop = value; }
+
   // Empties the editor.
   void ClearOutput();
   // Code-page text at the end of the output, at once.
@@ -85,6 +90,7 @@ class TfrmToolOutput : public QWidget {
   TToolOutputDecoder m_decoder;
   QTimer m_flushTimer;
   bool m_fresh = true;
+  bool m_stepFromTop = false;
   int m_tag = -1;
   std::vector<std::string> m_searchFolders;
 };

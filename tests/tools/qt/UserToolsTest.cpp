@@ -122,7 +122,7 @@ class UserToolsTest : public QObject {
     QVERIFY(text.contains("종료 코드: 1\n실행을 마쳤습니다."));
     QCOMPARE(m_host.Saves, 1);
 
-    tab->Model().SetCaretXY({0, 0});
+    // right after the run the caret follows the output, and the next error is the first one
     m_tools->NextError();
     QCOMPARE(m_host.Jumps.size(), size_t{1});
     QCOMPARE(QString::fromStdString(m_host.Jumps[0].File), QString::fromStdString(source));
