@@ -1,6 +1,5 @@
 #include "tools/ToolOutput.h"
 
-#include <vector>
 
 #include "app/VelMultiLanguage.h"
 #include "text/CodePage.h"
@@ -64,8 +63,13 @@ std::string ToolTextToAnsi(std::string_view line) {
   return CodePage::Ansi().FromUtf8(line);
 }
 
-std::string TToolOutputDecoder::Take(bool final) {
+std::string TToolOutputDecoder::Take(bool final, size_t limit) {
   std::string_view all(m_pending);
+  if (all.size() > limit) {
+    const size_t lastBreak = all.substr(0, limit).find_last_of('\n');
+    all = all.substr(0, lastBreak == std::string_view::npos ? limit : lastBreak + 1);
+    final = false;
+  }
   size_t ready = all.size();
   if (!final) {
     if (!all.empty() && all.back() == '\r') --ready;  // maybe the first half of CR LF
@@ -90,21 +94,13 @@ std::string TToolOutputDecoder::Take(bool final) {
 
 void AppendOutputText(TVelEditor& editor, std::string_view text) {
   if (text.empty()) return;
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find('\n', start);
-    pieces.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
   TVelEditorStrings& lines = editor.Lines();
   editor.BeginUpdate();
   const int last = lines.Count() - 1;
   const bool follow = editor.CaretY() >= last;
-  lines.SetStrings(last, std::string(lines[last]) + pieces.front());
-  pieces.erase(pieces.begin());
-  lines.InsertLines(lines.Count(), pieces);
+  const size_t firstBreak = text.find('\n');
+  lines.SetStrings(last, std::string(lines[last]) + std::string(text.substr(0, firstBreak)));
+  if (firstBreak != std::string_view::npos) lines.AppendSplitText(text.substr(firstBreak + 1));
   if (follow) {
     const int end = lines.Count() - 1;
     editor.SetCaretXY({editor.ExpandedLineLength(end), end});

@@ -28,8 +28,11 @@ class TToolOutputDecoder {
  public:
   void Feed(std::string_view bytes) { m_pending.append(bytes); }
   bool Empty() const { return m_pending.empty(); }
-  // The text ready to show; final: the output has ended and nothing waits any more.
-  std::string Take(bool final);
+  size_t PendingSize() const { return m_pending.size(); }
+  // The text ready to show; final: the output has ended and nothing waits any more. At most
+  // about `limit` bytes are taken (up to a line end within them, when there is one), so a
+  // flood of output is shown in batches.
+  std::string Take(bool final, size_t limit = std::string::npos);
 
  private:
   std::string m_pending;

@@ -61,6 +61,18 @@ TEST_F(ToolOutputTest, BytesBecomeCodePageLines) {
   for (const Case& k : cases) EXPECT_EQ(Decode(k.pieces), k.expected);
 }
 
+TEST_F(ToolOutputTest, AFloodIsTakenInBatchesEndingAtLineEnds) {
+  TToolOutputDecoder decoder;
+  decoder.Feed("first line\nsecond line\nthird");
+  EXPECT_EQ(decoder.Take(true, 15), "first line\n");  // the end of the output waits for its turn
+  EXPECT_EQ(decoder.Take(true, 15), "second line\n");
+  EXPECT_EQ(decoder.Take(true, 15), "third");
+  EXPECT_TRUE(decoder.Empty());
+  decoder.Feed("one very long line without an end");
+  EXPECT_EQ(decoder.Take(false, 8), "one very");
+  EXPECT_EQ(decoder.Take(true), " long line without an end");
+}
+
 TEST_F(ToolOutputTest, AppendedTextFollowsTheCaretOnlyAtTheEnd) {
   TVelEditor editor;
   AppendOutputText(editor, "one\ntw");

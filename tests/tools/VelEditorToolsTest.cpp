@@ -102,6 +102,16 @@ TEST(VelEditorToolsTest, FilesSaveSafelyAndOlderCp949FilesLoad) {
   EXPECT_EQ(tools.Items(0).Title, "컴파일");
 }
 
+TEST(VelEditorToolsTest, ShippedToolsLoad) {
+  TVelEditorTools tools;
+  EXPECT_TRUE(tools.LoadFromFile(std::string(QE_SOURCE_DIR) + "/data/usertools.qut").Clean());
+  ASSERT_GE(tools.Count(), 1);
+  for (int i = 0; i < tools.Count(); ++i) {
+    EXPECT_EQ(tools.Items(i).Command.front(), '/') << i;
+    EXPECT_FALSE(tools.Items(i).FileRegExpr.empty()) << i;
+  }
+}
+
 TEST(VelEditorToolsTest, ExchangeSwapsContentsAndKeepsItems) {
   TVelEditorTools tools;
   AddTwoTools(tools);

@@ -2,6 +2,7 @@
 // it), its four commands, and the document events that make it follow the active document.
 #include <QAction>
 #include <QDockWidget>
+#include <QRegularExpression>
 
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
@@ -13,7 +14,7 @@
 #include "view/qt/VelEditorWidget.h"
 
 void TfrmQuorEditMain::InstallFunctionListCommands() {
-  auto* dock = new QDockWidget(QStringLiteral("함수 리스트"), this);
+  auto* dock = new QDockWidget(this);
   dock->setObjectName(QStringLiteral("dockClassBrowser"));
   dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   m_classBrowser = new TClassBrowserPage(dock);
@@ -38,7 +39,9 @@ void TfrmQuorEditMain::InstallFunctionListCommands() {
     if (!name.empty() && m_documents.Active()) m_findFlow->ActFindOccurenceOf(name);
   });
   a.SetHandler("actCTAGSOptions", [this] { m_classBrowser->ShowOptions(); });
-  a.SetHandler("actViewClassBrowserPage", [dock] {
+  a.SetHandler("actViewClassBrowserPage", [dock, &a] {
+    // titled like the command, in the language in use
+    dock->setWindowTitle(a.Action("actViewClassBrowserPage")->text().remove(QRegularExpression("\\(&.\\)|&")));
     dock->show();
     dock->raise();
   });

@@ -42,8 +42,8 @@ TClassBrowserPage::TClassBrowserPage(QWidget* parent) : QWidget(parent) {
   ClassBrowserPopupMenu->setObjectName("ClassBrowserPopupMenu");
 
   m_busy = new QWidget(this);
-  m_busyLabel = new QLabel(GetMsgQ(143), m_busy);
-  m_stop = new QPushButton(GetMsgQ(144), m_busy);
+  m_busyLabel = new QLabel(m_busy);
+  m_stop = new QPushButton(m_busy);
   auto* busyLayout = new QHBoxLayout(m_busy);
   busyLayout->setContentsMargins(4, 2, 4, 2);
   busyLayout->addWidget(m_busyLabel, 1);
@@ -64,7 +64,12 @@ TClassBrowserPage::TClassBrowserPage(QWidget* parent) : QWidget(parent) {
   connect(m_stop, &QPushButton::clicked, this, &TClassBrowserPage::StopBuilding);
   m_busyDelay.setSingleShot(true);
   m_busyDelay.setInterval(BusyDelayMs);
-  connect(&m_busyDelay, &QTimer::timeout, m_busy, &QWidget::show);
+  connect(&m_busyDelay, &QTimer::timeout, this, [this] {
+    // texts of the language in use now, which was not loaded yet when the page was made
+    m_busyLabel->setText(GetMsgQ(143));
+    m_stop->setText(GetMsgQ(144));
+    m_busy->show();
+  });
 
   tmrClassBrowserRefresh.setInterval(m_settings.ChangeDelay);
   connect(&tmrClassBrowserRefresh, &QTimer::timeout, this, &TClassBrowserPage::TimerTick);

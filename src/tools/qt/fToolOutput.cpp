@@ -20,8 +20,10 @@
 namespace {
 
 // Output shows in batches: often enough to look live, rarely enough that a flood of lines
-// costs one repaint per batch rather than one per read.
+// costs one repaint per batch rather than one per read. A batch is at most BatchBytes, and the
+// next one follows once the event loop has run, so the window answers meanwhile.
 constexpr int FlushIntervalMs = 40;
+constexpr size_t BatchBytes = 256 * 1024;
 
 QAction* MakeAction(QWidget* owner, const char* name, const QString& text) {
   auto* action = new QAction(text, owner);
@@ -85,7 +87,7 @@ TfrmToolOutput::TfrmToolOutput(QWidget* parent) : QWidget(parent) {
   });
   m_flushTimer.setSingleShot(true);
   m_flushTimer.setInterval(FlushIntervalMs);
-  connect(&m_flushTimer, &QTimer::timeout, this, [this] { Flush(false); });
+  connect(&m_flushTimer, &QTimer::timeout, this, &TfrmToolOutput::Flush);
   SetToolbarVisible(true);
   UpdateActions();
 }
@@ -107,15 +109,23 @@ void TfrmToolOutput::Write(const std::string& ansiText) { AppendOutputText(Model
 void TfrmToolOutput::Run(const QString& program, const QStringList& arguments, const QString& workDir,
                          const std::string& commandLine) {
   Write(ToolOutputHeader(commandLine));
+  m_ended = false;
+  m_running = true;
   delete m_process;
   m_process = new TToolProcess(this);
   connect(m_process, &TToolProcess::Output, this, [this](const QByteArray& bytes) {
     m_decoder.Feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (!m_flushTimer.isActive()) m_flushTimer.start();
+    if (!m_flushTimer.isActive()) m_flushTimer.start(FlushIntervalMs);
   });
-  connect(m_process, &TToolProcess::Finished, this, &TfrmToolOutput::Finish);
+  connect(m_process, &TToolProcess::Finished, this, [this](int exitCode, bool stopped) {
+    m_ended = true;
+    m_exitCode = exitCode;
+    m_stopped = stopped;
+    Flush();
+  });
   connect(m_process, &TToolProcess::FailedToStart, this, [this](const QString& reason) {
     Write(ToolOutputFailure(reason.toStdString()));
+    m_running = false;
     UpdateActions();
     emit RunFinished(-1);
   });
@@ -123,25 +133,30 @@ void TfrmToolOutput::Run(const QString& program, const QStringList& arguments, c
   UpdateActions();
 }
 
-bool TfrmToolOutput::Running() const { return m_process && m_process->Running(); }
+bool TfrmToolOutput::Running() const { return m_running; }
 
 void TfrmToolOutput::Stop() {
-  if (m_process) m_process->Stop();
+  if (m_process && m_process->Running()) m_process->Stop();
 }
 
-void TfrmToolOutput::Flush(bool final) {
+void TfrmToolOutput::Flush() {
   m_flushTimer.stop();
-  const std::string text = m_decoder.Take(final);
+  const std::string text = m_decoder.Take(m_ended, BatchBytes);
   if (!text.empty()) Write(text);
+  if (m_decoder.PendingSize() >= BatchBytes || (m_ended && !m_decoder.Empty())) {
+    m_flushTimer.start(0);
+    return;
+  }
+  if (m_ended && m_running) Finish();
 }
 
-void TfrmToolOutput::Finish(int exitCode, bool stopped) {
-  Flush(true);
+void TfrmToolOutput::Finish() {
   const bool following = Model().CaretY() >= Model().LineCount() - 1;
-  Write(ToolOutputTrailer(exitCode, stopped));
+  Write(ToolOutputTrailer(m_exitCode, m_stopped));
   m_stepFromTop = following;
+  m_running = false;
   UpdateActions();
-  emit RunFinished(exitCode);
+  emit RunFinished(m_exitCode);
 }
 
 void TfrmToolOutput::UpdateActions() {

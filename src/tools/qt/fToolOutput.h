@@ -77,8 +77,9 @@ class TfrmToolOutput : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Flush(bool final);
-  void Finish(int exitCode, bool stopped);
+  // One batch of the output that waits; after the child's end, the trailer once all is shown.
+  void Flush();
+  void Finish();
   void ChooseFont();
   void CopyAll();
   void Print();
@@ -91,6 +92,10 @@ class TfrmToolOutput : public QWidget {
   QTimer m_flushTimer;
   bool m_fresh = true;
   bool m_stepFromTop = false;
+  bool m_running = false;  // from the start until the trailer is written
+  bool m_ended = false;    // the child has ended; what it wrote may still be on its way in
+  int m_exitCode = 0;
+  bool m_stopped = false;
   int m_tag = -1;
   std::vector<std::string> m_searchFolders;
 };

@@ -26,12 +26,20 @@
 #include "text/CodePage.h"
 #include "view/qt/fOptionSyntax.h"
 #include "view/qt/fSyntaxEdit.h"
+#include "controls/qt/fContainer.h"
+#include "tools/VelEditorTools.h"
+#include "tools/qt/fCTAGSOptions.h"
+#include "tools/qt/fConfigTool.h"
+#include "tools/qt/fToolOptions.h"
+#include "tools/qt/fToolOutput.h"
 
 namespace {
 
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
-                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax"};
+                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
+                                "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
+                                "TfrmCTAGSOptions", "TfrmContainer"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -63,6 +71,7 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TVelTools m_tools;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -76,6 +85,11 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    forms.emplace_back(new TfrmConfigTool(m_tools));
+    forms.emplace_back(new TfrmToolOptions);
+    forms.emplace_back(new TfrmToolOutput);
+    forms.emplace_back(new TfrmCTAGSOptions);
+    forms.emplace_back(new TfrmContainer);
     return forms;
   }
 
