@@ -49,10 +49,12 @@ void TfrmQuorEditMain::InstallFunctionListCommands() {
                                    a.Action("actFindOccurenceOf"), nullptr, a.Action("actCTAGSOptions")});
   m_commands->SetFullScreenDocks({m_results->parentWidget(), dock});
 
-  // The list follows the active document, a file opened into one and every save.
-  auto follow = [this](TDocument& doc) { m_classBrowser->SetFunctionListFile(doc.FileName()); };
-  m_documents.OnActiveChanged = follow;
-  m_documents.OnSaved = follow;
+  // The list follows the active document and a file opened into one, and is rebuilt after
+  // every save of the active document.
+  m_documents.OnActiveChanged = [this](TDocument& doc) { m_classBrowser->SetFunctionListFile(doc.FileName()); };
+  m_documents.OnSaved = [this](TDocument& doc) {
+    if (&doc == m_documents.Active()) m_classBrowser->DocumentSaved(doc.FileName());
+  };
   auto removing = m_documents.OnRemoving;
   m_documents.OnRemoving = [this, removing](TDocument& doc) {
     if (removing) removing(doc);

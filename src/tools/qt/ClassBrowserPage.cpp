@@ -115,6 +115,13 @@ void TClassBrowserPage::SetFunctionListFile(const std::string& fileName) {
   tmrClassBrowserRefresh.start();
 }
 
+void TClassBrowserPage::DocumentSaved(const std::string& fileName) {
+  if (!m_settings.Active) return;
+  m_functionListFile = fileName;
+  tmrClassBrowserRefresh.stop();
+  tmrClassBrowserRefresh.start();
+}
+
 void TClassBrowserPage::TimerTick() {
   if (m_destroying || !DocumentCount || DocumentCount() == 0) return;  // ticks again later
   tmrClassBrowserRefresh.stop();

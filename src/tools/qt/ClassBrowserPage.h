@@ -42,8 +42,11 @@ class TClassBrowserPage : public QWidget {
   void WriteSettings() const;
   const std::string& FunctionListFile() const { return m_functionListFile; }
 
-  // A document became active, was opened or was saved: the list follows it after the delay.
+  // A document became active or was opened: the list follows it after the delay.
   void SetFunctionListFile(const std::string& fileName);
+  // A document was saved: its list is rebuilt after the delay even under the same name, so the
+  // list shows the file as last saved.
+  void DocumentSaved(const std::string& fileName);
   void BuildFunctionList(const std::string& fileName);
   void ClearFunctionList();
   void GoToFunction();

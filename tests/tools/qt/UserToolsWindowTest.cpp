@@ -96,6 +96,15 @@ class UserToolsWindowTest : public QObject {
     Run(w, "actGoToFunction");
     QCOMPARE(Active(w).CaretY(), 5);
 
+    // an edit shows once it is saved, after the delay
+    Active(w).SetCaretXY({0, 0});
+    Active(w).InsertText("int gamma(void) { return 3; }\n", false);
+    QCOMPARE(page.Entries().size(), size_t{2});
+    Run(w, "actSaveFile");
+    QTRY_COMPARE(page.Entries().size(), size_t{3});
+    QCOMPARE(page.Entries()[0].Name, std::string("alpha"));
+    QCOMPARE(page.Entries()[0].Line, 2);
+
     w.Documents().OpenDocument(second);  // another document: the list follows it
     QTRY_COMPARE(page.FunctionListFile(), second);
     QTRY_VERIFY(!page.Entries().empty() && page.Entries()[0].Name == "beta");
