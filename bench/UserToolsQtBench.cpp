@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "QtBenchApp.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -19,14 +21,6 @@
 
 namespace {
 
-QApplication* App() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return &app;
-}
 
 // Runs the event loop until done is signalled; the longest gap between ticks of a 10 ms timer.
 template <class Sender, class Signal>

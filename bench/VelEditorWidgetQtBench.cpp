@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "QtBenchApp.h"
 #include <QPainter>
 #include <QImage>
 #include <cstdio>
@@ -11,14 +13,6 @@
 #include "view/qt/VelEditorWidget.h"
 
 namespace {
-QApplication* App() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return &app;
-}
 
 std::vector<std::string> CLines(int count) {
   std::vector<std::string> lines;

@@ -4,24 +4,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/qt/NamedWidget.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 
 TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent) {
   setObjectName("frmContainer");
   setModal(true);
-  m_panel = new QWidget(this);
-  m_panel->setObjectName("pnlButtons");
+  m_panel = Named<QWidget>("pnlButtons", this);
   m_panel->setFixedHeight(ButtonPanelHeight);
-  auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, m_panel);
-    b->setObjectName(name);
-    return b;
-  };
-  btnOK = button("btnOK", QStringLiteral("확인(&O)"));
+  btnOK = Named<QPushButton>("btnOK", QStringLiteral("확인(&O)"), m_panel);
   btnOK->setDefault(true);
-  btnCancel = button("btnCancel", QStringLiteral("취소(&C)"));
-  btnApply = button("btnApply", QStringLiteral("적용(&A)"));
-  btnHelp = button("btnHelp", QStringLiteral("도움말(&H)"));
+  btnCancel = Named<QPushButton>("btnCancel", QStringLiteral("취소(&C)"), m_panel);
+  btnApply = Named<QPushButton>("btnApply", QStringLiteral("적용(&A)"), m_panel);
+  btnHelp = Named<QPushButton>("btnHelp", QStringLiteral("도움말(&H)"), m_panel);
   btnApply->hide();
   btnHelp->hide();
   auto* buttons = new QHBoxLayout(m_panel);

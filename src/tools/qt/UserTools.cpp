@@ -52,6 +52,16 @@ QIcon ToolIcon(const std::string& program) {
 
 TVelIniFile Ini() { return TVelIniFile(QuorEdit().IniFileName); }
 
+// The import (open) or export (save) dialog for tool files; the chosen name, or "" on cancel.
+std::string ChooseToolFile(QWidget* owner, bool save) {
+  QFileDialog dialog(owner, GetMsgQ(save ? 89 : 88), QString(), QutFilter);
+  if (save) dialog.setAcceptMode(QFileDialog::AcceptSave);
+  else dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("qut"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
 }  // namespace
 
 TUserTools::TUserTools(IUserToolsHost& host, QWidget* window, TfrmResults* results)
@@ -312,12 +322,8 @@ void TUserTools::EditTool(int index) {
 }
 
 void TUserTools::ImportTools() {
-  QFileDialog dialog(Owner(), GetMsgQ(88), QString(), QutFilter);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(QStringLiteral("qut"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string name = dialog.selectedFiles().first().toStdString();
-  if (!ExistingFile(name) || !LoadFile(name, true)) return;
+  const std::string name = ChooseToolFile(Owner(), false);
+  if (name.empty() || !ExistingFile(name) || !LoadFile(name, true)) return;
   Save();
   Rebuild();
 }
@@ -330,12 +336,10 @@ void TUserTools::ImportToolFile(const std::string& fileName) {
 }
 
 void TUserTools::ExportTools() {
-  QFileDialog dialog(Owner(), GetMsgQ(89), QString(), QutFilter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("qut"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string name = ChooseToolFile(Owner(), true);
+  if (name.empty()) return;
   try {
-    m_tools.SaveToFile(dialog.selectedFiles().first().toStdString());
+    m_tools.SaveToFile(name);
   } catch (const std::exception& e) {
     ShowWarning(Owner(), Q(e.what()), Caption);
   }

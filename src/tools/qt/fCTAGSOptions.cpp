@@ -8,30 +8,23 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "controls/qt/NamedWidget.h"
+
 TfrmCTAGSOptions::TfrmCTAGSOptions(QWidget* parent) : QWidget(parent) {
   setObjectName("frmCTAGSOptions");
   setWindowTitle(QStringLiteral("CTAGS 옵션"));
-  chkActive = new QCheckBox(QStringLiteral("활성화(&T)"), this);
-  chkActive->setObjectName("chkActive");
-  txtExecutable = new QLineEdit(this);
-  txtExecutable->setObjectName("txtExecutable");
+  chkActive = Named<QCheckBox>("chkActive", QStringLiteral("활성화(&T)"), this);
+  txtExecutable = Named<QLineEdit>("txtExecutable", this);
   txtExecutable->setMinimumWidth(280);
-  btnBrowse = new QToolButton(this);
-  btnBrowse->setObjectName("btnBrowse");
+  btnBrowse = Named<QToolButton>("btnBrowse", this);
   btnBrowse->setText(QStringLiteral("..."));
   btnBrowse->setToolTip(QStringLiteral("찾아 보기"));
-  seDelay = new QSpinBox(this);
-  seDelay->setObjectName("seDelay");
+  seDelay = Named<QSpinBox>("seDelay", this);
   seDelay->setRange(100, 1500);
   seDelay->setSingleStep(100);
-  auto* lblExecutable = new QLabel(QStringLiteral("CTAGS 실행 파일(&E)"), this);
-  lblExecutable->setObjectName("lblExecutable");
-  lblExecutable->setBuddy(txtExecutable);
-  auto* lblDelay = new QLabel(QStringLiteral("자동 갱신 시간 지연(&D)"), this);
-  lblDelay->setObjectName("lblDelay");
-  lblDelay->setBuddy(seDelay);
-  auto* lblMsec = new QLabel(QStringLiteral("msec"), this);
-  lblMsec->setObjectName("lblMsec");
+  QLabel* lblExecutable = NamedLabel(this, "lblExecutable", QStringLiteral("CTAGS 실행 파일(&E)"), txtExecutable);
+  QLabel* lblDelay = NamedLabel(this, "lblDelay", QStringLiteral("자동 갱신 시간 지연(&D)"), seDelay);
+  auto* lblMsec = Named<QLabel>("lblMsec", QStringLiteral("msec"), this);
   auto* grid = new QGridLayout(this);
   grid->addWidget(chkActive, 0, 0, 1, 3);
   grid->addWidget(lblExecutable, 1, 0, 1, 3);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/GetMsgQt.h"
+#include "controls/qt/NamedWidget.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "tools/VelEditorTools.h"
 #include "tools/qt/fToolOptions.h"
@@ -14,20 +15,14 @@ TfrmConfigTool::TfrmConfigTool(TVelTools& tools, QWidget* parent) : QDialog(pare
   setObjectName("frmConfigTool");
   setWindowTitle(QStringLiteral("사용자 도구 설정"));
   setModal(true);
-  lstTools = new QListWidget(this);
-  lstTools->setObjectName("lstTools");
+  lstTools = Named<QListWidget>("lstTools", this);
   lstTools->setMinimumSize(260, 240);
-  auto button = [this](const char* name, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(name);
-    return b;
-  };
-  btnAdd = button("btnAdd", QStringLiteral("추가(&A)"));
-  btnDel = button("btnDel", QStringLiteral("삭제(&R)"));
-  btnEdit = button("btnEdit", QStringLiteral("편집(&E)"));
-  btnUp = button("btnUp", QStringLiteral("위로(&U)"));
-  btnDown = button("btnDown", QStringLiteral("아래로(&D)"));
-  btnClose = button("btnClose", QStringLiteral("닫기(&C)"));
+  btnAdd = Named<QPushButton>("btnAdd", QStringLiteral("추가(&A)"), this);
+  btnDel = Named<QPushButton>("btnDel", QStringLiteral("삭제(&R)"), this);
+  btnEdit = Named<QPushButton>("btnEdit", QStringLiteral("편집(&E)"), this);
+  btnUp = Named<QPushButton>("btnUp", QStringLiteral("위로(&U)"), this);
+  btnDown = Named<QPushButton>("btnDown", QStringLiteral("아래로(&D)"), this);
+  btnClose = Named<QPushButton>("btnClose", QStringLiteral("닫기(&C)"), this);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {btnAdd, btnDel, btnEdit, btnUp, btnDown}) buttons->addWidget(b);
   buttons->addStretch();

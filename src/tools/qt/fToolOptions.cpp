@@ -16,6 +16,7 @@
 #include <span>
 
 #include "app/qt/GetMsgQt.h"
+#include "controls/qt/NamedWidget.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "search/qt/fTestRegExpr.h"
 #include "tools/VelEditorTools.h"
@@ -23,30 +24,20 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setBuddy(buddy);
-  return label;
-}
-
 QLineEdit* Edit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
+  auto* edit = Named<QLineEdit>(name, parent);
   edit->setMinimumWidth(320);
   return edit;
 }
 
 QToolButton* Button(QWidget* parent, const char* name) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
+  auto* button = Named<QToolButton>(name, parent);
   button->setText(QStringLiteral("..."));
   return button;
 }
 
 QSpinBox* SubExpr(QWidget* parent, const char* name) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
+  auto* spin = Named<QSpinBox>(name, parent);
   spin->setRange(0, 10);
   return spin;
 }
@@ -91,8 +82,7 @@ const TPlaceholderItem WorkDirItems[] = {
 
 // A menu whose items append their placeholder to the end of target's text.
 QMenu* PlaceholderMenu(QWidget* owner, const char* name, QLineEdit* target, std::span<const TPlaceholderItem> items) {
-  auto* menu = new QMenu(owner);
-  menu->setObjectName(name);
+  auto* menu = Named<QMenu>(name, owner);
   for (const TPlaceholderItem& item : items) {
     QAction* action = menu->addAction(QString::fromUtf8(item.Caption));
     action->setObjectName(item.Name);
@@ -112,8 +102,7 @@ TfrmToolOptions::TfrmToolOptions(QWidget* parent) : QDialog(parent) {
   txtCommand = Edit(this, "txtCommand");
   txtParameters = Edit(this, "txtParameters");
   txtWorkDir = Edit(this, "txtWorkDir");
-  HotKey = new THotKeyEdit(this);
-  HotKey->setObjectName("HotKey");
+  HotKey = Named<THotKeyEdit>("HotKey", this);
   btnCommand = Button(this, "btnCommand");
   btnParameters = Button(this, "btnParameters");
   btnWorkDir = Button(this, "btnWorkDir");
@@ -132,39 +121,33 @@ TfrmToolOptions::TfrmToolOptions(QWidget* parent) : QDialog(parent) {
   });
 
   auto* fields = new QFormLayout;
-  fields->addRow(Label(this, "lblTitle", QStringLiteral("메뉴 이름(&T)"), txtTitle), txtTitle);
-  fields->addRow(Label(this, "lblCommand", QStringLiteral("명령(&M)"), txtCommand), WithButton(this, txtCommand, btnCommand));
-  fields->addRow(Label(this, "lblParameters", QStringLiteral("인자(&P)"), txtParameters),
+  fields->addRow(NamedLabel(this, "lblTitle", QStringLiteral("메뉴 이름(&T)"), txtTitle), txtTitle);
+  fields->addRow(NamedLabel(this, "lblCommand", QStringLiteral("명령(&M)"), txtCommand), WithButton(this, txtCommand, btnCommand));
+  fields->addRow(NamedLabel(this, "lblParameters", QStringLiteral("인자(&P)"), txtParameters),
                  WithButton(this, txtParameters, btnParameters));
-  fields->addRow(Label(this, "lblWorkDir", QStringLiteral("작업 디렉토리(&W)"), txtWorkDir),
+  fields->addRow(NamedLabel(this, "lblWorkDir", QStringLiteral("작업 디렉토리(&W)"), txtWorkDir),
                  WithButton(this, txtWorkDir, btnWorkDir));
-  fields->addRow(Label(this, "lblHotKey", QStringLiteral("단축키(&S)"), HotKey), HotKey);
+  fields->addRow(NamedLabel(this, "lblHotKey", QStringLiteral("단축키(&S)"), HotKey), HotKey);
 
-  auto* group = new QGroupBox(QStringLiteral("이동 명령(&R)"), this);
-  group->setObjectName("grpRegExpr");
+  auto* group = Named<QGroupBox>("grpRegExpr", QStringLiteral("이동 명령(&R)"), this);
   txtFileRegExpr = Edit(group, "txtFileRegExpr");
-  btnTestRegExpr = new QPushButton(QStringLiteral("테스트"), group);
-  btnTestRegExpr->setObjectName("btnTestRegExpr");
+  btnTestRegExpr = Named<QPushButton>("btnTestRegExpr", QStringLiteral("테스트"), group);
   seSubExprFile = SubExpr(group, "seSubExprFile");
   seSubExprLine = SubExpr(group, "seSubExprLine");
   seSubExprColumn = SubExpr(group, "seSubExprColumn");
   auto* grid = new QGridLayout(group);
-  grid->addWidget(Label(group, "lblFileRegExpr", QStringLiteral("정규 표현식(E)"), txtFileRegExpr), 0, 0);
+  grid->addWidget(NamedLabel(group, "lblFileRegExpr", QStringLiteral("정규 표현식(E)"), txtFileRegExpr), 0, 0);
   grid->addWidget(txtFileRegExpr, 0, 1, 1, 5);
   grid->addWidget(btnTestRegExpr, 0, 6);
-  grid->addWidget(Label(group, "lblSubExprFile", QStringLiteral("파일"), seSubExprFile), 1, 1);
+  grid->addWidget(NamedLabel(group, "lblSubExprFile", QStringLiteral("파일"), seSubExprFile), 1, 1);
   grid->addWidget(seSubExprFile, 1, 2);
-  grid->addWidget(Label(group, "lblSubExprLine", QStringLiteral("줄"), seSubExprLine), 1, 3);
+  grid->addWidget(NamedLabel(group, "lblSubExprLine", QStringLiteral("줄"), seSubExprLine), 1, 3);
   grid->addWidget(seSubExprLine, 1, 4);
-  grid->addWidget(Label(group, "lblSubExprColumn", QStringLiteral("열"), seSubExprColumn), 1, 5);
+  grid->addWidget(NamedLabel(group, "lblSubExprColumn", QStringLiteral("열"), seSubExprColumn), 1, 5);
   grid->addWidget(seSubExprColumn, 1, 6);
   connect(btnTestRegExpr, &QPushButton::clicked, this, &TfrmToolOptions::TestExpression);
 
-  auto check = [this](const char* name, const QString& text) {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(name);
-    return box;
-  };
+  auto check = [this](const char* name, const QString& text) { return Named<QCheckBox>(name, text, this); };
   chkCapture = check("chkCapture", QStringLiteral("도스 화면 캡쳐"));
   chkClearOutput = check("chkClearOutput", QStringLiteral("출력 윈도 내용 비우기"));
   chkMinimize = check("chkMinimize", QStringLiteral("최소화해서 실행 하기"));
@@ -186,11 +169,9 @@ TfrmToolOptions::TfrmToolOptions(QWidget* parent) : QDialog(parent) {
                               chkSaveAll, chkSaveActive,  chkMinimize,  chkDosFormat};
   for (int i = 0; i < 9; ++i) checks->addWidget(order[i], i % 5, i / 5);
 
-  btnOK = new QPushButton(QStringLiteral("확인"), this);
-  btnOK->setObjectName("btnOK");
+  btnOK = Named<QPushButton>("btnOK", QStringLiteral("확인"), this);
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("취소"), this);
-  btnCancel->setObjectName("btnCancel");
+  btnCancel = Named<QPushButton>("btnCancel", QStringLiteral("취소"), this);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;

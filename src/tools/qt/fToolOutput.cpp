@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/GetMsgQt.h"
+#include "controls/qt/NamedWidget.h"
 #include "text/VelEditor.h"
 #include "tools/qt/ToolProcess.h"
 #include "view/qt/QtAnsi.h"
@@ -25,31 +26,23 @@ namespace {
 constexpr int FlushIntervalMs = 40;
 constexpr size_t BatchBytes = 256 * 1024;
 
-QAction* MakeAction(QWidget* owner, const char* name, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  return action;
-}
-
 }  // namespace
 
 TfrmToolOutput::TfrmToolOutput(QWidget* parent) : QWidget(parent) {
   setObjectName("frmToolOutput");
-  actClear = MakeAction(this, "actClear", QStringLiteral("비우기(&L)"));
-  actCopy = MakeAction(this, "actCopy", QStringLiteral("복사하기(&C)"));
-  actPrint = MakeAction(this, "actPrint", QStringLiteral("인쇄(&P)"));
-  actChangeFont = MakeAction(this, "actChangeFont", QStringLiteral("글꼴 변경(&F)"));
-  actShowHideToolbar = MakeAction(this, "actShowHideToolbar", GetMsgQ(99));
-  actStop = MakeAction(this, "actStop", QStringLiteral("중지(&S)"));
+  actClear = Named<QAction>("actClear", QStringLiteral("비우기(&L)"), this);
+  actCopy = Named<QAction>("actCopy", QStringLiteral("복사하기(&C)"), this);
+  actPrint = Named<QAction>("actPrint", QStringLiteral("인쇄(&P)"), this);
+  actChangeFont = Named<QAction>("actChangeFont", QStringLiteral("글꼴 변경(&F)"), this);
+  actShowHideToolbar = Named<QAction>("actShowHideToolbar", GetMsgQ(99), this);
+  actStop = Named<QAction>("actStop", QStringLiteral("중지(&S)"), this);
   actStop->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
 
-  tbOutput = new QToolBar(this);
-  tbOutput->setObjectName("tbOutput");
+  tbOutput = Named<QToolBar>("tbOutput", this);
   tbOutput->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tbOutput->addActions({actStop, actClear, actCopy, actPrint, actChangeFont});
 
-  edtOutput = new TVelEditorWidget(this);
-  edtOutput->setObjectName("edtOutput");
+  edtOutput = Named<TVelEditorWidget>("edtOutput", this);
   TVelEditor& ed = edtOutput->Editor();
   ed.SetOptions({aeoReadOnly, aeoHighlightCurrentLine, aeoSmartHome});
   ed.SetBlockMode(abmLine);

@@ -89,11 +89,7 @@ class ClassBrowserTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    QuorEdit().InitPaths();
-    LoadKorean(m_lang);
-  }
+  void initTestCase() { SetUpProgram(m_home, m_lang); }
   void cleanupTestCase() { SetMessageCatalogue(nullptr); }
   void init() {
     QFile::remove(QString::fromStdString(QuorEdit().IniFileName));

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <string>
 
+#include "app/QuorEdit.h"
 #include "app/VelMultiLanguage.h"
 #include "text/CodePage.h"
 #include "text/VelEditor.h"
@@ -34,6 +35,13 @@ inline void LoadKorean(TVelMultiLanguage& lang) {
   lang.SetLanguageFolder(std::string(QE_SOURCE_DIR) + "/data/Languages/");
   lang.LoadLanguage(0);
   SetMessageCatalogue(&lang);
+}
+
+// The user folder of the test and the Korean catalogue, as the program has them.
+inline void SetUpProgram(const QTemporaryDir& home, TVelMultiLanguage& lang) {
+  qputenv("QUOREDIT_HOME", home.path().toUtf8());
+  QuorEdit().InitPaths();
+  LoadKorean(lang);
 }
 
 // Waits for the tab's run to end; false on a time-out.

@@ -86,11 +86,7 @@ class UserToolsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    QuorEdit().InitPaths();
-    LoadKorean(m_lang);
-  }
+  void initTestCase() { SetUpProgram(m_home, m_lang); }
   void cleanupTestCase() { SetMessageCatalogue(nullptr); }
   void init() {
     m_window = std::make_unique<QWidget>();
