@@ -216,11 +216,15 @@ void TUserTools::RunTool(int index) {
   std::string workDir = ExpandToolWorkDir(tool, context);
   if (!workDir.empty() && !DirectoryExists(workDir)) workDir.clear();  // the editor's own folder then
   if (tool.Prompt) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(Owner(), Q(tool.Title), GetMsgQ(91), QLineEdit::Normal,
-                                               Q(JoinToolArguments(arguments)), &ok);
-    if (!ok) return;
-    arguments = SplitPromptedArguments(text.toStdString());
+    // No length limit: cutting the arguments short would run another command than shown.
+    QInputDialog prompt(Owner());
+    prompt.setWindowTitle(Q(tool.Title));
+    prompt.setLabelText(GetMsgQ(91));
+    prompt.setTextValue(Q(JoinToolArguments(arguments)));
+    prompt.setOkButtonText(GetMsgQ(13));
+    prompt.setCancelButtonText(GetMsgQ(14));
+    if (prompt.exec() != QDialog::Accepted) return;
+    arguments = SplitPromptedArguments(prompt.textValue().toStdString());
   }
   QStringList args;
   for (const std::string& arg : arguments) args << Q(arg);

@@ -2,6 +2,7 @@
 // tabs of a real results window.
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -227,6 +228,34 @@ class UserToolsTest : public QObject {
     QVERIFY(running->Running());
     m_results->ClosePage(m_results->Tabs()->indexOf(running));
     QVERIFY(!m_tools->LatestOutput() || m_tools->LatestOutput() != running);
+  }
+
+  void promptedArgumentsStayWhole() {
+    const std::string args = Write(m_dir, "args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n", true);
+    m_host.Context = Document((m_dir.path() + "/my file.c").toStdString());
+    TVelToolItem& tool = AddTool(args, "%N% -x");
+    tool.Prompt = true;
+    tool.Title = "prompt";
+    QString shown;
+    QTimer::singleShot(50, this, [&shown] {
+      auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(prompt);
+      shown = prompt->textValue();
+      prompt->setTextValue(shown + " 'one more'");
+      prompt->accept();
+    });
+    TfrmToolOutput* tab = RunLast();
+    QCOMPARE(shown, QStringLiteral("\"my file.c\" -x"));
+    QVERIFY2(Text(tab).contains("\n[my file.c]\n[-x]\n[one more]\n"), qPrintable(Text(tab)));
+    // cancelled: nothing runs
+    const int tabs = m_results->Tabs()->count();
+    tab->ClearOutput();
+    QTimer::singleShot(50, this, [] {
+      if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) prompt->reject();
+    });
+    m_tools->RunTool(m_tools->EditorTools().Count() - 1);
+    QCOMPARE(m_results->Tabs()->count(), tabs);
+    QVERIFY(!Text(tab).contains("[-x]"));
   }
 
   void refusalsAndFailures() {
