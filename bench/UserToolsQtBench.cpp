@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "QtBenchApp.h"
+#include "BenchQtApp.h"
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -42,7 +42,7 @@ double RunUntil(Sender* sender, Signal signal) {
 }
 
 void BM_ToolOutputMillionLines(benchmark::State& state) {
-  App();
+  BenchQtApp();
   CodePage::SetAnsi(949);
   const int lines = static_cast<int>(state.range(0));
   double stall = 0;
@@ -61,7 +61,7 @@ void BM_ToolOutputMillionLines(benchmark::State& state) {
 BENCHMARK(BM_ToolOutputMillionLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_FunctionList(benchmark::State& state) {
-  App();
+  BenchQtApp();
   CodePage::SetAnsi(949);
   QTemporaryDir dir;
   const std::string file = dir.path().toStdString() + "/big.c";

@@ -15,6 +15,7 @@ PACKAGES=(
   python3 python3-pyftpdlib microsocks
   source-highlight python3-pygments
   xvfb xauth xdotool imagemagick
+  poppler-utils cups-daemon cups-client
 )
 
 missing=()

@@ -39,6 +39,7 @@
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"

@@ -36,6 +36,8 @@ class TVelEditorMacro;
 class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
+class TVelPrintFlow;
+struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
@@ -92,6 +94,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void InstallSearchCommands();
   void InstallToolCommands();
   void InstallViewCommands();
+  void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -160,6 +164,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   // Shared by every editor: one key map, one macro recorder.
   std::unique_ptr<TVelEditorShortCut> m_keyMap;
   std::unique_ptr<TVelEditorMacro> m_macro;
+  // One set of print options and one printing system for every document.
+  std::unique_ptr<TVelPrintFlow> m_printFlow;
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;

@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -39,7 +42,8 @@ const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindI
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
                                 "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
-                                "TfrmCTAGSOptions", "TfrmContainer"};
+                                "TfrmCTAGSOptions", "TfrmContainer",   "TfrmOptionPrint",
+                                "TfrmPrintPreview", "TfrmPrintStatus"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -90,6 +94,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmToolOutput);
     forms.emplace_back(new TfrmCTAGSOptions);
     forms.emplace_back(new TfrmContainer);
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
     return forms;
   }
 

@@ -1,9 +1,9 @@
-// The one offscreen application every widget benchmark runs in.
+// The application object of the widget benchmarks: offscreen, created once.
 #pragma once
 
 #include <QApplication>
 
-inline QApplication* App() {
+inline QApplication* BenchQtApp() {
   static int argc = 1;
   static char arg0[] = "bench";
   static char* argv[] = {arg0, nullptr};
