@@ -4,15 +4,14 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QFontMetrics>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/QuorEdit.h"
 #include "app/qt/GetMsgQt.h"
 #include "controls/qt/NamedWidget.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "text/VelEditor.h"
 #include "tools/qt/ToolProcess.h"
 #include "view/qt/QtAnsi.h"
@@ -154,7 +153,6 @@ void TfrmToolOutput::Finish() {
 
 void TfrmToolOutput::UpdateActions() {
   actStop->setEnabled(Running());
-  actPrint->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
 }
 
 void TfrmToolOutput::SetToolbarVisible(bool visible) {
@@ -185,24 +183,14 @@ void TfrmToolOutput::CopyAll() {
 }
 
 void TfrmToolOutput::Print() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter painter(&printer);
-  const QFont font(edtOutput->EditorFont().family(), edtOutput->EditorFont().pointSize());
-  painter.setFont(font);
-  const QRect page = painter.viewport();
-  const int lineHeight = painter.fontMetrics().lineSpacing();
-  int y = 0;
-  const TVelEditor& ed = Model();
-  for (int i = 0; i < ed.LineCount(); ++i) {
-    if (y + lineHeight > page.height()) {
-      printer.newPage();
-      y = 0;
-    }
-    painter.drawText(0, y + painter.fontMetrics().ascent(), AnsiToQString(ed.ExpandedLine(i)));
-    y += lineHeight;
-  }
+  // The printing system every document prints through; a PDF file is always offered as target.
+  TVelPrintFlow flow(this, QuorEdit().IniFileName);
+  TVelPrintDocument document;
+  document.Editor = &Model();
+  document.FileName = GetMsg(110);
+  document.Spacing = {edtOutput->Presentation().LineSpace, QFontMetrics(edtOutput->EditorFont()).height()};
+  if (OnPrintFlow) OnPrintFlow(flow);
+  flow.Print(document);
 }
 
 bool TfrmToolOutput::eventFilter(QObject* watched, QEvent* event) {

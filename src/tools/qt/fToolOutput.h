@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ class TfrmToolOutput : public QWidget {
   void SetToolbarVisible(bool visible);
   bool ToolbarVisible() const;
   void SetOutputFont(const QFont& font);
+
+  // Called with the print flow before it asks for the print dialog (tests answer it there).
+  std::function<void(class TVelPrintFlow& flow)> OnPrintFlow;
 
   QAction* actClear;
   QAction* actCopy;

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -13,6 +17,7 @@
 #include "tools/ToolMessages.h"
 #include "tools/qt/UserTools.h"
 #include "view/qt/VelEditorWidget.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "tools/qt/fToolOutput.h"
 #include "ToolTestSupport.h"
 
@@ -228,6 +233,26 @@ class UserToolsTest : public QObject {
     QVERIFY(running->Running());
     m_results->ClosePage(m_results->Tabs()->indexOf(running));
     QVERIFY(!m_tools->LatestOutput() || m_tools->LatestOutput() != running);
+  }
+
+  void outputPrintsThroughThePrintingSystem() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    AddTool(Write(m_dir, "say.sh", "#!/bin/sh\necho 'printed output line'\n", true), "");
+    TfrmToolOutput* tab = RunLast();
+    const QString pdf = m_dir.path() + "/output.pdf";
+    tab->OnPrintFlow = [pdf](TVelPrintFlow& flow) {
+      flow.RunPrintDialog = [&flow, pdf](QPrintDialog&) {
+        flow.Printer().setOutputFormat(QPrinter::PdfFormat);
+        flow.Printer().setOutputFileName(pdf);
+        return static_cast<int>(QDialog::Accepted);
+      };
+    };
+    QVERIFY(tab->actPrint->isEnabled());
+    tab->actPrint->trigger();
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("printed output line"));
   }
 
   void promptedArgumentsStayWhole() {
