@@ -203,6 +203,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
   LoadUserTools();
+  LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -220,7 +221,7 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
-      m_documents.OpenByName(ExpandFileName(split.fileName), split.suffix);
+      m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
   }
@@ -239,6 +240,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();
+    SaveFtpSiteList();
     m_documents.PruneBookmarks();
     ini.BeginUpdate();
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);

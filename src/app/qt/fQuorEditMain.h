@@ -24,6 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
@@ -96,6 +97,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void InstallViewCommands();
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
+  void InstallFtpCommands();
+  void LoadFtpSiteList();
+  void SaveFtpSiteList();
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -173,6 +177,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   TfrmResults* m_results = nullptr;
   TUserTools* m_userTools = nullptr;
   TClassBrowserPage* m_classBrowser = nullptr;
+  TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
