@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "app/QuorEdit.h"
 #include "app/VelMultiLanguage.h"
 #include "text/CodePage.h"
 #include "text/VelEditor.h"
@@ -64,6 +65,9 @@ void BM_FunctionList(benchmark::State& state) {
   BenchQtApp();
   CodePage::SetAnsi(949);
   QTemporaryDir dir;
+  // The page writes its settings when it goes: into this folder, never the user's.
+  qputenv("QUOREDIT_HOME", dir.path().toUtf8());
+  QuorEdit().InitPaths();
   const std::string file = dir.path().toStdString() + "/big.c";
   {
     std::ofstream out(file);

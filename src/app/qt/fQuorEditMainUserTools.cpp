@@ -22,9 +22,8 @@
 void TfrmQuorEditMain::InstallUserToolCommands() {
   m_userTools = new TUserTools(*this, this, m_results);
   TMainMenus& m = m_commands->Menus();
-  QMenu* menu = m.ListMenu(MenuListUserTools);
-  m_userTools->SetPlaces(menu, menu ? menu->findChild<QAction*>(QStringLiteral("UserToolsPlace")) : nullptr,
-                         m_commands->ToolBars().UserToolBar());
+  // The submenu holds the tools alone: they go after whatever is in it.
+  m_userTools->SetPlaces(m.ListMenu(MenuListUserTools), nullptr, m_commands->ToolBars().UserToolBar());
   TMainActions& a = m_commands->Actions();
   a.SetHandler("actConfigureTools", [this] { m_userTools->ConfigureTools(); });
   a.SetHandler("actImportUserTools", [this] { m_userTools->ImportTools(); });

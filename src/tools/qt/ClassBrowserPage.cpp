@@ -185,28 +185,15 @@ void TClassBrowserPage::Refresh() {
 }
 
 void TClassBrowserPage::ShowOptions() {
+  TFunctionListSettings edited = m_settings;
+  edited.ChangeDelay = tmrClassBrowserRefresh.interval();
   TfrmContainer container(window());
-  auto* page = new TfrmCTAGSOptions;
-  TFunctionListSettings current = m_settings;
-  current.ChangeDelay = tmrClassBrowserRefresh.interval();
-  page->LoadSettings(current);
+  auto* page = new TfrmCTAGSOptions(edited);
+  page->LoadSettings();
   container.SetPage(page);
-  if (container.exec() != QDialog::Accepted) return;
-  const TFunctionListSettings chosen = page->Values();
-  bool changed = false;
-  if (chosen.Executable != m_settings.Executable) {
-    m_settings.Executable = chosen.Executable;
-    changed = true;
-  }
-  if (chosen.ChangeDelay != tmrClassBrowserRefresh.interval()) {
-    tmrClassBrowserRefresh.setInterval(chosen.ChangeDelay);
-    changed = true;
-  }
-  if (chosen.Active != m_settings.Active) {
-    m_settings.Active = chosen.Active;
-    changed = true;
-  }
-  if (!changed) return;
+  if (container.exec() != QDialog::Accepted || !page->SaveSettings()) return;
+  m_settings = edited;
+  tmrClassBrowserRefresh.setInterval(edited.ChangeDelay);
   WriteSettings();
   if (m_settings.Active) Refresh();
   else ClearFunctionList();

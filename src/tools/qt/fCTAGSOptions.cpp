@@ -10,7 +10,8 @@
 
 #include "controls/qt/NamedWidget.h"
 
-TfrmCTAGSOptions::TfrmCTAGSOptions(QWidget* parent) : QWidget(parent) {
+TfrmCTAGSOptions::TfrmCTAGSOptions(TFunctionListSettings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings) {
   setObjectName("frmCTAGSOptions");
   setWindowTitle(QStringLiteral("CTAGS 옵션"));
   chkActive = Named<QCheckBox>("chkActive", QStringLiteral("활성화(&T)"), this);
@@ -37,18 +38,23 @@ TfrmCTAGSOptions::TfrmCTAGSOptions(QWidget* parent) : QWidget(parent) {
   connect(btnBrowse, &QToolButton::clicked, this, &TfrmCTAGSOptions::Browse);
 }
 
-void TfrmCTAGSOptions::LoadSettings(const TFunctionListSettings& settings) {
-  chkActive->setChecked(settings.Active);
-  txtExecutable->setText(QString::fromStdString(settings.Executable));
-  seDelay->setValue(settings.ChangeDelay);
+void TfrmCTAGSOptions::LoadSettings() {
+  chkActive->setChecked(m_settings.Active);
+  txtExecutable->setText(QString::fromStdString(m_settings.Executable));
+  seDelay->setValue(m_settings.ChangeDelay);
 }
 
-TFunctionListSettings TfrmCTAGSOptions::Values() const {
-  TFunctionListSettings s;
-  s.Active = chkActive->isChecked();
-  s.Executable = txtExecutable->text().toStdString();
-  s.ChangeDelay = seDelay->value();
-  return s;
+bool TfrmCTAGSOptions::SaveSettings() {
+  bool changed = false;
+  auto takeOver = [&changed](auto& value, const auto& shown) {
+    if (value == shown) return;
+    value = shown;
+    changed = true;
+  };
+  takeOver(m_settings.Executable, txtExecutable->text().toStdString());
+  takeOver(m_settings.ChangeDelay, seDelay->value());
+  takeOver(m_settings.Active, chkActive->isChecked());
+  return changed;
 }
 
 void TfrmCTAGSOptions::Browse() {

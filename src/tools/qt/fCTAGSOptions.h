@@ -1,5 +1,6 @@
 // The function list's options page: on or off, the tags generator program, and the delay of
-// the automatic rebuild. Shown inside the container dialog.
+// the automatic rebuild. Shown inside the container dialog; it edits the settings the function
+// list holds, which write them to the settings file.
 #pragma once
 
 #include <QWidget>
@@ -15,11 +16,12 @@ class TfrmCTAGSOptions : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TfrmCTAGSOptions(QWidget* parent = nullptr);
+  explicit TfrmCTAGSOptions(TFunctionListSettings& settings, QWidget* parent = nullptr);
 
-  void LoadSettings(const TFunctionListSettings& settings);
-  // The values as the page shows them.
-  TFunctionListSettings Values() const;
+  // Fills the controls from the settings.
+  void LoadSettings();
+  // Takes over each value that differs from the settings; true when any did.
+  bool SaveSettings();
 
   QCheckBox* chkActive;
   QLineEdit* txtExecutable;
@@ -28,4 +30,6 @@ class TfrmCTAGSOptions : public QWidget {
 
  private:
   void Browse();
+
+  TFunctionListSettings& m_settings;
 };

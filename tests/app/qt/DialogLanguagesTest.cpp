@@ -85,6 +85,7 @@ class DialogLanguagesTest : public QObject {
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
   TVelTools m_tools;
+  TFunctionListSettings m_ctags;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -101,7 +102,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmConfigTool(m_tools));
     forms.emplace_back(new TfrmToolOptions);
     forms.emplace_back(new TfrmToolOutput);
-    forms.emplace_back(new TfrmCTAGSOptions);
+    forms.emplace_back(new TfrmCTAGSOptions(m_ctags));
     forms.emplace_back(new TfrmContainer);
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
