@@ -149,7 +149,29 @@ std::string TDocumentList::BookmarkFileName() const {
   return ExtractFileDir(m_state.IniFileName) + "/bookmarks.dat";
 }
 
-void TDocumentList::SetActive(TDocument* doc) { m_active = doc; }
+void TDocumentList::SetActive(TDocument* doc) {
+  m_active = doc;
+  if (doc && OnActiveChanged) OnActiveChanged(*doc);
+}
+
+namespace {
+
+// Tells OnSaved when a save ends, however it ends.
+class TSavedNotice {
+ public:
+  TSavedNotice(const std::function<void(TDocument&)>& onSaved, TDocument& doc) : m_onSaved(onSaved), m_doc(doc) {}
+  ~TSavedNotice() {
+    if (m_onSaved) m_onSaved(m_doc);
+  }
+  TSavedNotice(const TSavedNotice&) = delete;
+  TSavedNotice& operator=(const TSavedNotice&) = delete;
+
+ private:
+  const std::function<void(TDocument&)>& m_onSaved;
+  TDocument& m_doc;
+};
+
+}  // namespace
 
 TDocument* TDocumentList::FindDocument(const std::string& name) const {
   for (const auto& d : m_docs)
@@ -288,6 +310,7 @@ void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& c
 
 bool TDocumentList::Save(TDocument& doc) {
   if (!doc.IsNamed) return SaveAs(doc);
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   if (!editor.Modified()) return false;
   TVelIniFile ini = Ini();
@@ -323,6 +346,7 @@ bool TDocumentList::Save(TDocument& doc) {
 }
 
 bool TDocumentList::SaveAs(TDocument& doc) {
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   std::string current = doc.FileName();
   std::string initial = current;

@@ -105,6 +105,9 @@ class TDocumentList {
   // without a handler the document is freed at once.
   std::function<void(std::unique_ptr<TDocument>)> OnDiscard;
   std::function<void(TDocument&)> OnActivate;  // bring its window to the front
+  std::function<void(TDocument&)> OnActiveChanged;  // a document's window was activated
+  // At the end of every save and save-as, whether or not the file was written.
+  std::function<void(TDocument&)> OnSaved;
   std::function<void(const std::string&)> OnAddMru;  // recently-used file list
   std::string UntitledPrefix = "Untitled";     // catalogue message 70
   // Names that are no documents: project groups (.qpj) and user-tool files (.qut). Without a

@@ -189,6 +189,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadUserTools();
   LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));

@@ -15,6 +15,7 @@
 #include "app/VelMultiLanguage.h"
 #include "app/qt/EditorWidget.h"
 #include "search/SearchDocuments.h"
+#include "tools/qt/UserToolsHost.h"
 
 class QActionGroup;
 class QLabel;
@@ -28,6 +29,8 @@ class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
 class TfrmResults;
+class TClassBrowserPage;
+class TUserTools;
 class TMainCommandSet;
 class TVelEditor;
 class TVelEditorMacro;
@@ -40,7 +43,7 @@ struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
-class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
+class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserToolsHost {
   Q_OBJECT
  public:
   // arguments: the command line's file arguments, already absolute.
@@ -54,6 +57,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TUserTools& UserTools() const { return *m_userTools; }
+  TClassBrowserPage& ClassBrowser() const { return *m_classBrowser; }
   std::string OpenFilter() const { return m_filter; }
   // The options window (modal), showing the page of the given tree position first.
   void ShowOptions(int page = -1);
@@ -82,6 +87,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ShowMessageNo(int messageNo, const std::string& arg) override;
   void ShowWarningText(const std::string& text) override;
   std::string ChooseSaveName(const std::string& initialName) override;
+  // IUserToolsHost (fQuorEditMainUserTools.cpp)
+  TToolContext ToolContext() override;
+  bool SaveActiveDocument() override;
+  bool SaveAllDocuments() override;
+  void OpenMessageFile(const std::string& fileName, int line, int column) override;
 
   void CreateActions();
   // The command set: actions, menus, toolbars, status bar (fQuorEditMainCommands.cpp).
@@ -137,6 +147,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // actSort through the sort options window (fQuorEditMainSort.cpp).
   void InstallSortCommands();
   void SortLines();
+  void InstallUserToolCommands();     // fQuorEditMainUserTools.cpp
+  void LoadUserTools();               // start-up: the tool list, menu entries and toolbar
+  void InstallFunctionListCommands();  // fQuorEditMainFunctionList.cpp
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -189,6 +202,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  TUserTools* m_userTools = nullptr;
+  TClassBrowserPage* m_classBrowser = nullptr;
   TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;

@@ -199,6 +199,8 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallSettingsCommands();
   InstallDocumentEvents();
   InstallSortCommands();
+  InstallUserToolCommands();
+  InstallFunctionListCommands();
   InstallPrintCommands();
   InstallFtpCommands();
   // Every editor shares the one context menu.
@@ -216,12 +218,7 @@ void TfrmQuorEditMain::InstallFileCommands() {
   a.SetHandler("actCloseAll", [this] { CloseAll(); });
   a.SetHandler("actSaveFile", [this] { SaveFile(); });
   a.SetHandler("actSaveAs", [this] { SaveAs(); });
-  a.SetHandler("actSaveAll", [this] {
-    std::vector<TDocument*> docs;
-    for (const auto& d : m_documents.Items()) docs.push_back(d.get());
-    for (TDocument* d : docs)
-      if (d->Editor().Modified() && !m_documents.Save(*d)) break;
-  });
+  a.SetHandler("actSaveAll", [this] { SaveAllDocuments(); });
   static const std::pair<const char*, TVelTextEncoding> reloads[] = {
       {"actReload", ateUnknown},           {"actReloadByANSI", ateAnsi},       {"actReloadByUnicodeLE", ateUnicodeLE},
       {"actReloadByUnicodeBE", ateUnicodeBE}, {"actReloadByUTF8", ateUTF8}};

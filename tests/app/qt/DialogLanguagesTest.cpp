@@ -44,6 +44,12 @@
 #include "text/CodePage.h"
 #include "view/qt/fOptionSyntax.h"
 #include "view/qt/fSyntaxEdit.h"
+#include "controls/qt/fContainer.h"
+#include "tools/VelEditorTools.h"
+#include "tools/qt/fCTAGSOptions.h"
+#include "tools/qt/fConfigTool.h"
+#include "tools/qt/fToolOptions.h"
+#include "tools/qt/fToolOutput.h"
 
 namespace {
 
@@ -51,6 +57,8 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
                                 "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
                                 "TfrmSortOptions",
+                                "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
+                                "TfrmCTAGSOptions", "TfrmContainer",
                                 "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
                                 "TfrmFTP",           "TfrmFTPProgress",       "TfrmFTPSite",
                                 "TfrmOptionFTP",
@@ -102,6 +110,8 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TVelTools m_tools;
+  TFunctionListSettings m_ctags;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -125,6 +135,11 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
     forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
+    forms.emplace_back(new TfrmConfigTool(m_tools));
+    forms.emplace_back(new TfrmToolOptions);
+    forms.emplace_back(new TfrmToolOutput);
+    forms.emplace_back(new TfrmCTAGSOptions(m_ctags));
+    forms.emplace_back(new TfrmContainer);
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
     forms.emplace_back(new TfrmPrintStatus);
