@@ -301,40 +301,17 @@ void TVelMultiLanguage::ConfigureEditorLanguages() {
 
 // ---- locales ----
 
-namespace {
-
-struct TLocaleEntry { int lcid; const char* abbreviation; const char* name; };
-const TLocaleEntry LocaleTable[] = {
-    {1042, "KOR", "ko_KR"}, {1033, "ENU", "en_US"}, {1041, "JPN", "ja_JP"}, {2052, "CHS", "zh_CN"},
-    {1028, "CHT", "zh_TW"}, {2057, "ENG", "en_GB"}, {3081, "ENA", "en_AU"}, {4105, "ENC", "en_CA"},
-    {3076, "ZHH", "zh_HK"}, {4100, "ZHI", "zh_SG"}, {5124, "ZHM", "zh_MO"}, {1031, "DEU", "de_DE"},
-    {1036, "FRA", "fr_FR"}, {1034, "ESP", "es_ES"}, {3082, "ESN", "es_ES"}, {1040, "ITA", "it_IT"},
-    {1049, "RUS", "ru_RU"}, {1046, "PTB", "pt_BR"}, {2070, "PTG", "pt_PT"}, {1043, "NLD", "nl_NL"},
-    {1053, "SVE", "sv_SE"}, {1045, "PLK", "pl_PL"},
-};
-
-const TLocaleEntry* FindLocale(int lcid) {
-  for (const TLocaleEntry& e : LocaleTable)
-    if (e.lcid == lcid) return &e;
-  return nullptr;
-}
-
-}  // namespace
-
 std::string LocaleAbbreviation(int lcid) {
-  const TLocaleEntry* e = FindLocale(lcid);
-  return e ? e->abbreviation : std::string();
-}
-
-std::string LocaleName(int lcid) {
-  const TLocaleEntry* e = FindLocale(lcid);
-  return e ? e->name : std::string();
-}
-
-std::string InterfaceLocaleName(const TVelMultiLanguage* multiLang) {
-  const TVelLanguageItem* item = multiLang ? multiLang->ActiveItem() : nullptr;
-  const std::string name = item ? LocaleName(item->Locale()) : std::string();
-  return name.empty() ? "ko_KR" : name;  // Korean is the built-in language
+  struct Entry { int lcid; const char* abbreviation; };
+  static const Entry table[] = {
+      {1042, "KOR"}, {1033, "ENU"}, {1041, "JPN"}, {2052, "CHS"}, {1028, "CHT"}, {2057, "ENG"},
+      {3081, "ENA"}, {4105, "ENC"}, {3076, "ZHH"}, {4100, "ZHI"}, {5124, "ZHM"}, {1031, "DEU"},
+      {1036, "FRA"}, {1034, "ESP"}, {3082, "ESN"}, {1040, "ITA"}, {1049, "RUS"}, {1046, "PTB"},
+      {2070, "PTG"}, {1043, "NLD"}, {1053, "SVE"}, {1045, "PLK"},
+  };
+  for (const Entry& e : table)
+    if (e.lcid == lcid) return e.abbreviation;
+  return {};
 }
 
 TSystemLanguage SystemLanguageFromLocaleName(std::string_view name) {

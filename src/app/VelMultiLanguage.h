@@ -160,11 +160,6 @@ std::string DecodeLanguageFileBytes(std::string_view bytes, std::string_view ext
 
 // The three-letter abbreviation of a Windows locale identifier; "" for one we do not know.
 std::string LocaleAbbreviation(int lcid);
-// Its POSIX locale name ("ko_KR"); "" for one we do not know.
-std::string LocaleName(int lcid);
-// The locale of the interface language in force: that of the active language, Korean (the
-// built-in language) when none is active.
-std::string InterfaceLocaleName(const TVelMultiLanguage* multiLang);
 
 // The system language from LC_ALL, LC_MESSAGES or LANG (the first that is set).
 struct TSystemLanguage {

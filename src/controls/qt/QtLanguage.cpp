@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/VelMultiLanguage.h"
+#include "controls/qt/DateTimeFormatQt.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ TInstalled& Installed() {
 }  // namespace
 
 void FollowInterfaceLanguage(const TVelMultiLanguage& multiLang) {
-  const QString name = QString::fromStdString(InterfaceLocaleName(&multiLang));
+  const QLocale locale = InterfaceLocale(multiLang.ActiveLanguage());
+  const QString name = locale.name();
   TInstalled& installed = Installed();
   if (name == installed.locale && !installed.translators.empty()) return;
   for (auto& translator : installed.translators) QCoreApplication::removeTranslator(translator.get());
   installed.translators.clear();
   installed.locale.clear();
-  const QLocale locale(name);
   if (locale.language() == QLocale::English) return;  // Qt's own texts are English
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   // qtbase holds the dialogs and standard buttons; the print dialogs are in it as well.
