@@ -410,7 +410,7 @@ class OptionsWindowTest : public QObject {
     auto* date = page->findChild<QComboBox*>("cbDateFormat");
     auto* time = page->findChild<QComboBox*>("cbTimeFormat");
     const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    QCOMPARE(label("lblDateExample"), korean.toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(label("lblDateExample"), QDate::currentDate().toString("yyyy-MM-dd"));  // "c": as a Korean desktop writes it
     date->setEditText("yyyy'년' M'월' d'일' dddd");
     QVERIFY(label("lblDateExample").startsWith(QString::number(QDate::currentDate().year()) + "년 "));
     QVERIFY(label("lblDateExample").endsWith("요일"));
