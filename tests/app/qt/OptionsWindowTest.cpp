@@ -409,7 +409,6 @@ class OptionsWindowTest : public QObject {
     auto label = [page](const char* name) { return page->findChild<QLabel*>(name)->text(); };
     auto* date = page->findChild<QComboBox*>("cbDateFormat");
     auto* time = page->findChild<QComboBox*>("cbTimeFormat");
-    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
     QCOMPARE(label("lblDateExample"), QDate::currentDate().toString("yyyy-MM-dd"));  // "c": as a Korean desktop writes it
     date->setEditText("yyyy'년' M'월' d'일' dddd");
     QVERIFY(label("lblDateExample").startsWith(QString::number(QDate::currentDate().year()) + "년 "));
