@@ -24,8 +24,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include <fstream>
-#include <sstream>
 
 #include "app/IniMruStore.h"
 #include "app/MainCommandHelpers.h"
@@ -42,6 +40,7 @@
 #include "app/qt/MainToolBars.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelPropSaverQt.h"
+#include "text/FileIO.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "extensions/VelEditorCommander.h"
@@ -123,18 +122,21 @@ QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
   return out;
 }
 
-std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The text of an optional data file; empty when it is missing, unreadable or no regular file.
+std::string ReadDataFile(const std::string& name) {
+  try {
+    bool exists = true;
+    return ReadWholeFile(name, &exists);
+  } catch (const EFileError&) {
+    return {};
+  }
 }
 
 // Header and footer of HTML exports and copies, when the settings ask for them.
 std::pair<std::string, std::string> HtmlHeaderFooter() {
   TVelIniFile ini(QuorEdit().IniFileName);
   if (!ini.ReadBool("General", "UseHeaderFooterOnHTML", false)) return {};
-  return {ReadWholeFile(ProgramFolder() + "htmlheader.dat"), ReadWholeFile(ProgramFolder() + "htmlfooter.dat")};
+  return {ReadDataFile(ProgramFolder() + "htmlheader.dat"), ReadDataFile(ProgramFolder() + "htmlfooter.dat")};
 }
 
 }  // namespace
