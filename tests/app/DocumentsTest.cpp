@@ -8,10 +8,12 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "../text/FifoUnblocker.h"
 #include "TempFolder.h"
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -193,6 +195,45 @@ TEST_F(DocumentsTest, FailedSaveKeepsTheDocumentOpen) {
   EXPECT_EQ(m_docs.Items().size(), 1u);
   ASSERT_GE(m_ui.log.size(), 2u);
   EXPECT_EQ(m_ui.log[1].rfind("warn:", 0), 0u);
+}
+
+TEST_F(DocumentsTest, AFailingDiskKeepsTheFileTheBackupAndTheChanges) {
+  std::string name = File("keep.txt", "old\n");
+  m_state.BackupMode = 1;
+  TDocument* doc = m_docs.OpenDocument(name);
+  ASSERT_TRUE(doc);
+  Modify(*doc, "new");
+  SetFileFaultHook([&](TFileFaultStep step, const std::string& file, size_t) {
+    return step == ffsWrite && file == name ? ENOSPC : 0;
+  });
+  EXPECT_FALSE(m_docs.Save(*doc));
+  SetFileFaultHook({});
+  EXPECT_EQ(ReadFile(name), "old\n");
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/keep.BAK"), "old\n");
+  EXPECT_TRUE(doc->Editor().Modified());
+  ASSERT_EQ(m_ui.log.size(), 1u);
+  EXPECT_NE(m_ui.log[0].find("No space left on device"), std::string::npos) << m_ui.log[0];
+  EXPECT_TRUE(m_docs.Save(*doc));  // the disk has room again
+  EXPECT_EQ(ReadFile(name), "new\n");
+}
+
+TEST_F(DocumentsTest, FifosDevicesAndSocketsAreRefusedInTheCataloguesWords) {
+  TFifoUnblocker fifo(m_dir.Path() + "/pipe.txt");
+  ASSERT_TRUE(fifo.Made());
+  EXPECT_FALSE(m_docs.OpenDocument(fifo.Path()));
+  EXPECT_FALSE(m_docs.OpenByName("/dev/null", ""));
+  m_docs.ReceiveArgument("/dev/zero");
+  EXPECT_TRUE(m_docs.Items().empty());
+  // Nor is one written: Save As onto a FIFO leaves the document as it was.
+  TDocument* doc = m_docs.NewFile();
+  Modify(*doc, "text");
+  m_ui.saveName = fifo.Path();
+  EXPECT_FALSE(m_docs.SaveAs(*doc));
+  EXPECT_TRUE(doc->Editor().Modified());
+  EXPECT_FALSE(fifo.NeededUnblocking()) << "something blocked on the FIFO";
+  const std::vector<std::string> expected{"msg340:" + fifo.Path(), "msg341:/dev/null", "msg341:/dev/zero",
+                                          "dialog:" + doc->FileName(), "msg340:" + fifo.Path()};
+  EXPECT_EQ(m_ui.log, expected);
 }
 
 TEST_F(DocumentsTest, NewFilesCountAndBoundNamesSaveWithoutDialog) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <mutex>
+
+#include "search/FileWriterPool.h"
 #include "search/FindInFiles.h"
 #include "search/SearchWorker.h"
 #include "SearchTestTree.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -137,6 +142,63 @@ TEST_F(ReplaceInFilesTest, FailedBackupIsReportedAndLeavesTheFiles) {
   EXPECT_EQ(tree.Read("가/나/유니.txt"), utf8);
   EXPECT_EQ(s.FilesWithMatches, 0);
   EXPECT_EQ(s.Total, 0);
+}
+
+TEST_F(ReplaceInFilesTest, AFailingDiskLeavesEveryFileAndIsReported) {
+  params.BackupMode = 1;
+  SetFileFaultHook([](TFileFaultStep step, const std::string& file, size_t) {
+    // Backups go through; writing the changed files themselves meets a full disk.
+    return step == ffsWrite && file.find(".BAK") == std::string::npos ? ENOSPC : 0;
+  });
+  std::vector<std::string> errors;
+  TSearchSummary s = Replace(nullptr, &errors);
+  SetFileFaultHook({});
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(tree.Read("가/문서.txt"), cp949);
+  EXPECT_EQ(tree.Read("가/나/유니.txt"), utf8);
+  EXPECT_EQ(tree.Read("가/나/wide.txt"), utf16);
+  EXPECT_EQ(tree.Read("가/문서.BAK"), cp949);
+  EXPECT_EQ(s.FilesWithMatches, 0);
+  EXPECT_EQ(s.Total, 0);
+}
+
+TEST_F(ReplaceInFilesTest, BackupOfAPrivateFileIsPrivateFromItsFirstMoment) {
+  params.BackupMode = 1;
+  chmod(tree.Path("가/문서.txt").c_str(), 0600);
+  mode_t atRename = 0;
+  SetFileFaultHook([&](TFileFaultStep step, const std::string& file, size_t) {
+    if (step == ffsRename && file == tree.Path("가/문서.BAK"))
+      for (auto& e : std::filesystem::directory_iterator(tree.Path("가")))
+        if (e.path().filename().string().find(".quoredit-") != std::string::npos) {
+          struct stat st {};
+          stat(e.path().c_str(), &st);
+          atRename = st.st_mode & 07777;
+        }
+    return 0;
+  });
+  Replace();
+  SetFileFaultHook({});
+  EXPECT_EQ(atRename, 0600u);
+  struct stat st {};
+  stat(tree.Path("가/문서.BAK").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(FileWriterPool, ATaskThatThrowsIsReportedAndTheRestStillRun) {
+  std::vector<std::string> errors;
+  std::mutex lock;
+  std::atomic<int> ran{0};
+  {
+    TFileWriterPool pool(2, [&](const std::string& e) {
+      std::lock_guard guard(lock);
+      errors.push_back(e);
+    });
+    pool.Post([] { throw std::runtime_error("disk on fire"); });
+    for (int i = 0; i < 5; ++i) pool.Post([&] { ++ran; });
+    pool.Wait();
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"disk on fire"});
+  EXPECT_EQ(ran.load(), 5);
 }
 
 TEST_F(ReplaceInFilesTest, OnlyTheReplacedTextChanges) {
