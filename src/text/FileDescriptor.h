@@ -1,4 +1,5 @@
-// Helpers of the file code: a descriptor closed with its scope, and how refusals are worded.
+// Helpers for code that works on file descriptors: one closed with its scope, and how a name
+// that is no regular file is refused.
 #pragma once
 
 #include <sys/stat.h>
