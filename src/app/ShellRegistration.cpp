@@ -15,16 +15,6 @@ extern char** environ;
 
 namespace {
 
-// The text of a data file of the desktop; empty when it is missing or no regular file.
-std::string ReadIfRegular(const std::string& name) {
-  try {
-    bool exists = true;
-    return ReadWholeFile(name, &exists);
-  } catch (const EFileError&) {
-    return {};
-  }
-}
-
 const char* const MimeSection = "Default Applications";
 const char* const AddedSection = "Added Associations";
 const char* const OurSection = "Shell Associations";  // in our settings file
@@ -127,7 +117,7 @@ std::string TShellRegistration::GlobMimeType(const std::string& extension, const
   int bestWeight = -1;
   bool bestExact = false;
   for (const auto& dir : dataDirs) {
-    std::istringstream in(ReadIfRegular(dir + "/mime/globs2"));
+    std::istringstream in(ReadOptionalFile(dir + "/mime/globs2"));
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;

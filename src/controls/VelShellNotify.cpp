@@ -36,14 +36,7 @@ std::string XdgHome(const char* var, const char* fallback) {
 
 // One entry of user-dirs.dirs ("XDG_DESKTOP_DIR="$HOME/Desktop""), or the customary default.
 std::string UserDir(const std::string& key, const char* fallback) {
-  std::string text;
-  try {
-    bool exists = true;
-    text = ReadWholeFile(XdgHome("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs", &exists);
-  } catch (const EFileError&) {
-    // unreadable or no regular file: the customary defaults
-  }
-  std::istringstream in(text);
+  std::istringstream in(ReadOptionalFile(XdgHome("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind(key + "=", 0) != 0) continue;

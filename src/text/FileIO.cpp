@@ -98,6 +98,15 @@ std::string ReadWholeFile(const std::string& fileName, bool* exists) {
   return std::string(bytes.View());
 }
 
+std::string ReadOptionalFile(const std::string& fileName) {
+  try {
+    bool exists = true;
+    return ReadWholeFile(fileName, &exists);
+  } catch (const EFileError&) {
+    return {};
+  }
+}
+
 bool FileExists(const std::string& fileName) {
   struct stat st {};
   return ::stat(fileName.c_str(), &st) == 0;

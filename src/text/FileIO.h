@@ -81,6 +81,8 @@ class TFileReader {
 // Reads the whole file; throws EFileError. Sets *exists to false (and returns "") for a missing
 // file when exists is given, otherwise a missing file throws too.
 std::string ReadWholeFile(const std::string& fileName, bool* exists = nullptr);
+// The text of an optional file: empty when it is missing, unreadable or no regular file.
+std::string ReadOptionalFile(const std::string& fileName);
 
 // How WriteFileSafely makes the file. By default an existing file keeps its mode, owner, group
 // and extended attributes, and a new one gets 0666 less the umask. With LikeFile the written

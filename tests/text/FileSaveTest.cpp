@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "FifoUnblocker.h"
+#include "ModeAtRename.h"
 #include "text/FileIO.h"
 
 namespace fs = std::filesystem;
@@ -384,14 +385,9 @@ TEST(SafeSave, ABackupHasItsOriginalsModeBeforeItHasItsName) {
   chmod(backup.c_str(), 0644);
   mode_t atRename = 0;
   {
-    // Just before the backup takes its name, look at the file that is about to.
-    TFaultScope watch([&](TFileFaultStep step, const std::string& file, size_t) {
-      if (step == ffsRename && file == backup)
-        for (auto& e : fs::directory_iterator(dir.path))
-          if (e.path().filename().string().find(".quoredit-") != std::string::npos) atRename = Stat(e.path()).st_mode & 07777;
-      return 0;
-    });
+    TModeAtRename watch(backup);
     CopyFileSafely(original, backup);
+    atRename = watch.Mode();
   }
   EXPECT_EQ(atRename, 0600u);
   EXPECT_EQ(Stat(backup).st_mode & 07777, 0600u);

@@ -122,21 +122,11 @@ QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
   return out;
 }
 
-// The text of an optional data file; empty when it is missing, unreadable or no regular file.
-std::string ReadDataFile(const std::string& name) {
-  try {
-    bool exists = true;
-    return ReadWholeFile(name, &exists);
-  } catch (const EFileError&) {
-    return {};
-  }
-}
-
 // Header and footer of HTML exports and copies, when the settings ask for them.
 std::pair<std::string, std::string> HtmlHeaderFooter() {
   TVelIniFile ini(QuorEdit().IniFileName);
   if (!ini.ReadBool("General", "UseHeaderFooterOnHTML", false)) return {};
-  return {ReadDataFile(ProgramFolder() + "htmlheader.dat"), ReadDataFile(ProgramFolder() + "htmlfooter.dat")};
+  return {ReadOptionalFile(ProgramFolder() + "htmlheader.dat"), ReadOptionalFile(ProgramFolder() + "htmlfooter.dat")};
 }
 
 }  // namespace
