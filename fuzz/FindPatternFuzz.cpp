@@ -39,8 +39,9 @@ void CheckCandidates(TSearchMatcher& matcher, std::string_view text) {
     while (line < lines.size() && lines[line].end < hit) ++line;
     if (line == lines.size()) break;
     candidate[line] = true;
-    pos = lines[line].end + 1;
-    if (text[lines[line].end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    const size_t end = lines[line].end;  // the line's break, or the end of the text
+    pos = end + 1;
+    if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
     ++line;
   }
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ini.ReadBool(section, key, false);
       ini.ReadFloat(section, key, 0.0);
     }
+  // Writing goes through the lock and a real save, a hundred times the cost of reading: one
+  // input in sixteen (by its length) is written.
+  if (size % 16 != 0) return 0;
   try {
     ini.WriteString("Fuzz", "Key", "값 = \"quoted\" ; not a comment");
     if (!before.empty()) ini.DeleteKey(before.begin()->first, "NoSuchKey");

@@ -288,6 +288,10 @@ TEST_F(DocumentsTest, BookmarksAreKeptAcrossCloseAndOpen) {
   EXPECT_EQ(doc->Editor().CaretX(), 4);
   EXPECT_EQ(doc->Editor().CaretY(), 20);
   EXPECT_EQ(doc->Editor().GetBookmarkStr(), "5:1,7");
+  // A damaged value puts the caret as near as the document allows (found by fuzzing: the
+  // largest line number overflowed).
+  TBookmarkFile::Apply("-5,3:2147483647,x", doc->Editor());
+  EXPECT_EQ(doc->Editor().CaretY(), 29);
   m_docs.RemoveWithoutAsking(*doc);
   std::filesystem::remove(name);
   m_docs.PruneBookmarks();
