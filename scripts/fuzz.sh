@@ -50,9 +50,13 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$top"/fuzz/*Fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+# Several runs of this script may share the build (one per core, each with its targets).
+mkdir -p "$build"
+flock "$build/.fuzz-build.lock" cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+# A smaller quarantine and no fill of fresh blocks more than double the speed of the allocating
+# readers; use-after-free is still caught within the last 16 MB freed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:quarantine_size_mb=16:max_malloc_fill_size=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 limit=(-max_total_time="$seconds")
 if [ -n "$runs" ]; then limit=(-runs="$runs"); fi
