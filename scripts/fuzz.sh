@@ -2,9 +2,9 @@
 # Builds the fuzz targets (fuzz/*Fuzz.cpp) with clang's libFuzzer, AddressSanitizer and UBSan
 # into build-fuzz/ (or $QE_FUZZ_BUILD_DIR) and runs each for a given time or number of inputs.
 #
-#   scripts/fuzz.sh [-t SECONDS | -r RUNS] [-m] [Target...]
-#     -t SECONDS  run each target this long (default 60)
-#     -r RUNS     run each target for this many inputs instead
+#   scripts/fuzz.sh [-t SECONDS] [-r RUNS] [-m] [Target...]
+#     -t SECONDS  run each target this long (default 60 when -r is not given)
+#     -r RUNS     run each target for this many inputs (with -t: whichever comes first)
 #     -m          afterwards, merge what each run found new into the committed seeds
 #                 (fuzz/corpus/<Target>/, minimised by libFuzzer)
 #     Target      names such as IniFileFuzz; all targets when none are given
@@ -17,13 +17,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QE_FUZZ_BUILD_DIR:-$top/build-fuzz}
-seconds=60 runs="" merge=0
+seconds="" runs="" merge=0
 while getopts "t:r:m" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     r) runs=$OPTARG ;;
     m) merge=1 ;;
-    *) sed -n '2,19p' "$0"; exit 2 ;;
+    *) sed -n '2,/^set -e/p' "$0" | grep '^#'; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -58,8 +58,9 @@ flock "$build/.fuzz-build.lock" cmake --build "$build" --parallel "$(nproc)" --t
 # readers; use-after-free is still caught within the last 16 MB freed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:quarantine_size_mb=16:max_malloc_fill_size=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-limit=(-max_total_time="$seconds")
-if [ -n "$runs" ]; then limit=(-runs="$runs"); fi
+limit=()
+if [ -n "$runs" ]; then limit+=(-runs="$runs"); fi
+if [ -n "$seconds" ] || [ -z "$runs" ]; then limit+=(-max_total_time="${seconds:-60}"); fi
 failed=0
 for t in "${targets[@]}"; do
   corpus=$build/corpus/$t findings=$build/findings/$t seeds=$top/fuzz/corpus/$t
