@@ -57,6 +57,19 @@ std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle sty
 // Local names compare exactly; FTP names without regard to case.
 bool SameDocumentName(const std::string& a, const std::string& b);
 std::int64_t FileTimeOf(const std::string& fileName);  // nanoseconds; 0 when missing
+// The Hangul code a file is opened in: Johab when [General] AlwaysLoadByJoHab says so, else
+// when its text reads as Johab (then *detected is set), else Wansung.
+TVelEditorCodeType OpeningHangulCode(const TVelIniFile& ini, const std::string& fileName, bool* detected = nullptr);
+
+// Documents named "FTP:site:path" travel through this; the FTP window provides it. Each call
+// reports its own failures to the user.
+class TDocumentFtp {
+ public:
+  virtual ~TDocumentFtp() = default;
+  // A new temporary file holding the download; empty when it failed or was cancelled.
+  virtual std::string DownloadToTemp(const std::string& ftpName) = 0;
+  virtual bool UploadTo(const std::string& localFile, const std::string& ftpName) = 0;
+};
 
 class TDocument {
  public:
@@ -102,6 +115,8 @@ class TDocumentList {
   // handler such a file opens as a document. fromHandOver: the name came from another process.
   std::function<void(const std::string&)> OnOpenProjectGroup;
   std::function<void(const std::string&, bool fromHandOver)> OnImportTools;
+  // Without it FTP names cannot be opened or saved (the user is told so).
+  TDocumentFtp* Ftp = nullptr;
 
   const std::vector<std::unique_ptr<TDocument>>& Items() const { return m_docs; }  // selector order
   TDocument* Active() const { return m_active; }
@@ -118,6 +133,8 @@ class TDocumentList {
 
   bool Save(TDocument& doc);
   bool SaveAs(TDocument& doc);
+  // Uploads the document under ftpName; on success the document takes that name.
+  bool SaveToFtp(TDocument& doc, const std::string& ftpName);
   void Reload(TDocument& doc, TVelTextEncoding encoding);
   // The document's own close question (and bookmark keeping). True when it may close.
   bool CloseQuery(TDocument& doc);
@@ -142,6 +159,9 @@ class TDocumentList {
   void StoreBookmark(TDocument& doc);
   void ApplyBookmark(TDocument& doc, const std::string& name);
   void Remove(TDocument& doc);
+  bool UploadDocument(TDocument& doc, const std::string& ftpName);
+  void ReloadFromFtp(TDocument& doc, TVelTextEncoding encoding);
+  bool FtpAvailable(const std::string& name);
   TQuorEdit& m_state;
   TDocumentUi& m_ui;
   std::vector<std::unique_ptr<TDocument>> m_docs;

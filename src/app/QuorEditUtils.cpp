@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 bool IsFtpName(std::string_view name) { return name.substr(0, 4) == "FTP:"; }
 
@@ -150,6 +151,15 @@ std::int64_t GetFileSize64(const std::string& fileName) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+std::string CreateTempFile(const std::string& prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throw EFileError(name, std::strerror(errno));
+  ::close(fd);
+  return name;
+}
+
 bool IsFileLocked(const std::string& fileName, bool forReading, std::string* reason) {
   // Not even a FIFO or a device is opened to try: the reader and writer refuse those in words.
   if (!ExistingFile(fileName) || SpecialFileKind(fileName) != sfkNone) return false;
@@ -178,7 +188,13 @@ bool RegisterContextMenu(const std::string& libraryPath, bool doRegister, std::s
   } else {
     std::int32_t rc = fn();
     ok = rc == 0;
-    if (!ok && error) *error = std::string(entry) + " failed (" + std::to_string(rc) + ")";
+    if (!ok && error) {
+      // the library may say why in words
+      using Why = const char* (*)();
+      auto why = reinterpret_cast<Why>(dlsym(lib, "QeditcmLastError"));
+      const char* text = why ? why() : nullptr;
+      *error = text && *text ? std::string(text) : std::string(entry) + " failed (" + std::to_string(rc) + ")";
+    }
   }
   dlclose(lib);
   return ok;

@@ -39,6 +39,7 @@
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -50,19 +51,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 const QString Caption = QStringLiteral("QuorEdit");
-
-// "Desc|*.a;*.b|..." to the dialog's "Desc (*.a *.b);;..." form.
-QStringList QtFilters(const std::string& filter) {
-  QStringList parts = Q(filter).split('|');
-  QStringList result;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
-    QString masks = parts[i + 1];
-    masks.replace(';', ' ');
-    result << parts[i] + " [" + masks + "] (" + masks + ")";
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -184,13 +172,7 @@ void TfrmQuorEditMain::showEvent(QShowEvent* event) {
 void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
-  // Languages: the user's folder first, then the shipped files.
-  m_multiLang.SetLanguageFolder(q.LanguagesFolder);
-  std::vector<std::string> shipped;
-  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
-  m_multiLang.SetExtraLanguageFolders(shipped);
-  m_multiLang.LoadLanguage(0);
-  LoadStartupLanguage(m_multiLang, ini.ReadInteger("General", "PreferredLanguage", -1));
+  LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
@@ -204,6 +186,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -221,7 +204,7 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
-      m_documents.OpenByName(ExpandFileName(split.fileName), split.suffix);
+      m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
   }
@@ -240,6 +223,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();
+    SaveFtpSiteList();
     m_documents.PruneBookmarks();
     ini.BeginUpdate();
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);
@@ -451,11 +435,7 @@ TDocument* TfrmQuorEditMain::ActiveDocument() {
   return m_documents.Active();
 }
 
-QString TfrmQuorEditMain::DialogFilter() const {
-  QStringList filters = QtFilters(m_filter);
-  filters << QStringLiteral("모든 파일 (*)");
-  return filters.join(QStringLiteral(";;"));
-}
+QString TfrmQuorEditMain::DialogFilter() const { return FileDialogFilter(m_filter); }
 
 void TfrmQuorEditMain::NewFile() { m_documents.NewFile(); }
 
