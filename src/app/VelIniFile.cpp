@@ -117,11 +117,18 @@ void TVelIniFile::LoadFromDisk() const {
   m_stamp = StampOf(m_fileName);
   std::string text;
   m_readError.clear();
-  try {
-    bool exists = true;
-    text = ReadWholeFile(m_fileName, &exists);
-  } catch (const EFileError& e) {
-    m_readError = e.what();
+  m_oversized = false;
+  struct stat st {};
+  if (stat(m_fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) {
+    // No settings file grows this large; whatever it holds is not worth the memory.
+    m_oversized = true;
+  } else {
+    try {
+      bool exists = true;
+      text = ReadWholeFile(m_fileName, &exists);
+    } catch (const EFileError& e) {
+      m_readError = e.what();
+    }
   }
   // For reading, an unreadable file behaves as an empty one.
   Parse(text);
@@ -383,6 +390,9 @@ void TVelIniFile::Flush() {
     LoadFromDisk();
     // Writing what we could not read would wipe every other setting in the file.
     if (!m_readError.empty()) throw EIniFileError("Cannot read " + m_readError);
+    // A file too large to be settings is kept aside, and settings start afresh.
+    if (m_oversized && rename(target.c_str(), (target + ".damaged").c_str()) != 0)
+      throw EIniFileError(SystemReason("Cannot write", target));
     for (const Op& op : ops) Apply(op);
     SaveToDisk();
   } catch (...) {

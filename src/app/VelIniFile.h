@@ -61,6 +61,10 @@ class TVelIniFile {
   // Drops the cached content so the next read goes to the disk.
   void Reload();
 
+  // A larger file is not read (every key takes its default); the first write moves it to
+  // "<name>.damaged" and starts a new file.
+  static constexpr long long MaxFileSize = 16LL * 1024 * 1024;
+
  private:
   struct Line {
     bool isEntry = false;
@@ -106,6 +110,7 @@ class TVelIniFile {
   mutable bool m_loaded = false;
   mutable bool m_byteOrderMark = false;  // the file began with a UTF-8 mark
   mutable std::string m_readError;  // why the last read failed; empty when it did not
+  mutable bool m_oversized = false;  // larger than MaxFileSize: read as empty, kept aside on write
   int m_updateDepth = 0;
   std::vector<Op> m_pending;
 };
