@@ -23,8 +23,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "app/IniMruStore.h"
 #include "app/MainCommandHelpers.h"
