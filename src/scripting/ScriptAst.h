@@ -23,6 +23,7 @@ enum TAstKind : uint8_t {
   akBinary,     // Kids[0] Op Kids[1]
   akSetCtor,    // [ Kids ] (elements are expressions or akRange)
   akRange,      // Kids[0] .. Kids[1]
+  akArrayConst, // ( Kids ) in a typed constant or an initialized variable
   // --- statements ---
   akEmpty,
   akCompound,   // Kids: statements

@@ -23,6 +23,20 @@ TScriptExprPtr TScriptCompiler::Expr(const TAstNode& ast, const TScriptType* hin
     case akIdent:
     case akMember:
     case akIndex: return ToValue(Resolve(ast));
+    case akArrayConst: {
+      if (!hint || hint->Kind != stkArray) Fail(ast.Pos, "An array constant needs a static array type");
+      const int64_t count = hint->High - hint->Low + 1;
+      if (static_cast<int64_t>(ast.Kids.size()) != count)
+        Fail(ast.Pos, "Number of elements (" + std::to_string(ast.Kids.size()) + ") differs from declaration (" +
+                          std::to_string(count) + ")");
+      TScriptArray items;
+      for (const auto& kid : ast.Kids) {
+        TScriptExprPtr e = ExprOf(*kid, hint->Element);
+        if (!e->IsConst()) Fail(kid->Pos, "Constant expression expected");
+        items.push_back(EvalConstant(*e, m_lib));
+      }
+      return MakeLiteral(hint, TScriptAggregate(std::move(items)), ast.Pos);
+    }
     default: Fail(ast.Pos, "Expression expected");
   }
 }

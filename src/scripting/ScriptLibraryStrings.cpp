@@ -1,6 +1,7 @@
 // String routines of the run-time library. Strings are byte strings; positions are 1-based.
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cstdint>
 
 #include "app/MessageFormat.h"
@@ -35,6 +36,20 @@ std::string AsciiCase(std::string s, bool upper) {
 }
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+// Delphi's %x writes capital digits.
+std::string DelphiFormat(std::string format) {
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    size_t k = i + 1;
+    while (k < format.size() && (std::isdigit(static_cast<unsigned char>(format[k])) || format[k] == '-' ||
+                                 format[k] == '.' || format[k] == ':' || format[k] == '*'))
+      ++k;
+    if (k < format.size() && format[k] == 'x') format[k] = 'X';
+    i = k;
+  }
+  return format;
+}
 
 TMsgArg FormatArg(const TScriptValue& v) {
   if (v.IsInt()) return TMsgArg(static_cast<long long>(v.Int()));
@@ -139,7 +154,7 @@ void AddStringRoutines(TScriptLibrary& lib) {
     std::vector<TMsgArg> args;
     if (TScriptArrayPtr values = c.Arg(1).Arr())
       for (const TScriptValue& v : *values) args.push_back(FormatArg(v));
-    c.Result = FormatMessage(c.Str(0), std::span<const TMsgArg>(args));
+    c.Result = FormatMessage(DelphiFormat(c.Str(0)), std::span<const TMsgArg>(args));
   });
   lib.AddFunction("function FormatFloat(const Format : string; Value : Extended) : string",
                   [](TScriptCall& c) { c.Result = FormatFloatText(c.Str(0), c.Float(1)); });

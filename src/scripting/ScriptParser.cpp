@@ -124,7 +124,7 @@ class Parser {
       TAstPtr type;
       if (Accept(tkColon)) type = TypeSpec();
       Expect(tkEq);
-      decl->Add(Expression());
+      decl->Add(type ? TypedConstant() : Expression());
       if (type) decl->Add(std::move(type));
       Expect(tkSemi);
       owner.Add(std::move(decl));
@@ -150,11 +150,28 @@ class Parser {
       decl->Add(TypeSpec());
       if (Accept(tkEq)) {
         if (decl->Names.size() != 1) Fail("Only one variable can be initialized");
-        decl->Add(Expression());
+        decl->Add(TypedConstant());
       }
       Expect(tkSemi);
       owner.Add(std::move(decl));
     }
+  }
+
+  // A value, or "(a, b, …)" for an array; "(1 + 2) * 3" stays an expression.
+  TAstPtr TypedConstant() {
+    DepthGuard guard(*this);
+    if (Kind() != tkLParen) return Expression();
+    const size_t start = m_i;
+    auto list = Node(akArrayConst);
+    Take();
+    list->Add(TypedConstant());
+    if (Kind() != tkComma) {
+      m_i = start;
+      return Expression();
+    }
+    while (Accept(tkComma)) list->Add(TypedConstant());
+    Expect(tkRParen);
+    return Checked(std::move(list));
   }
 
   TAstPtr RoutineHeading() {
@@ -338,7 +355,14 @@ class Parser {
       default: break;
     }
     TScriptPos pos = Tok().Pos;
-    auto target = Designator();
+    TAstPtr target;
+    if (Accept(tkLParen)) {  // "(Obj as TStringList).Add(…)"
+      target = Expression();
+      Expect(tkRParen);
+      target = Postfix(std::move(target));
+    } else {
+      target = Designator();
+    }
     if (Accept(tkAssign)) {
       auto assign = Node(akAssign, pos);
       assign->Add(std::move(target));

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "scripting/ScriptSession.h"
 #include "text/CodePage.h"
 #include "text/VelMemoryClipboard.h"
@@ -30,7 +33,7 @@ std::string RunCorpusScript(const fs::path& script) {
   editor.SetClipboard(&clipboard);
   fs::path document = script;
   document.replace_extension(".txt");
-  if (fs::exists(document)) editor.SetText(Slurp(document));
+  if (fs::exists(document)) editor.LoadFromFile(document.string());
   TScriptModelEditor target(editor);
   TScriptSession session;
   session.SetEditor(&target);
@@ -54,6 +57,23 @@ std::vector<fs::path> CorpusScripts() {
   return scripts;
 }
 
+// Scripts that write files use relative names: each runs in a fresh scratch folder.
+class ScratchFolder {
+ public:
+  ScratchFolder() : m_previous(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "qe-corpus-XXXXXX").string();
+    m_path = mkdtemp(pattern.data());
+    fs::current_path(m_path);
+  }
+  ~ScratchFolder() {
+    fs::current_path(m_previous);
+    fs::remove_all(m_path);
+  }
+
+ private:
+  fs::path m_previous, m_path;
+};
+
 TEST(ScriptCorpus, EveryScriptPrintsItsExpectedOutput) {
   CodePage::SetAnsi(949);
   const auto scripts = CorpusScripts();
@@ -62,6 +82,7 @@ TEST(ScriptCorpus, EveryScriptPrintsItsExpectedOutput) {
     fs::path expected = script;
     expected.replace_extension(".out");
     ASSERT_TRUE(fs::exists(expected)) << expected;
+    ScratchFolder scratch;
     EXPECT_EQ(RunCorpusScript(script), Slurp(expected)) << script.filename();
   }
 }
