@@ -34,7 +34,7 @@
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"
@@ -50,19 +50,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 const QString Caption = QStringLiteral("QuorEdit");
-
-// "Desc|*.a;*.b|..." to the dialog's "Desc (*.a *.b);;..." form.
-QStringList QtFilters(const std::string& filter) {
-  QStringList parts = Q(filter).split('|');
-  QStringList result;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
-    QString masks = parts[i + 1];
-    masks.replace(';', ' ');
-    result << parts[i] + " [" + masks + "] (" + masks + ")";
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -437,7 +424,7 @@ TDocument* TfrmQuorEditMain::ActiveDocument() {
 }
 
 QString TfrmQuorEditMain::DialogFilter() const {
-  QStringList filters = QtFilters(m_filter);
+  QStringList filters = QtDialogFilters(m_filter);
   filters << QStringLiteral("모든 파일 (*)");
   return filters.join(QStringLiteral(";;"));
 }

@@ -106,6 +106,12 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  // The script menu (fQuorEditMainScripts.cpp).
+  void InstallScriptCommands();
+  void RebuildScriptMenu();
+  void EditScript(const QString& fileName);
+  void RunRegisteredScript(const std::string& fileName);
+  TVelEditorWidget* ScriptOutputEditor();
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -150,6 +156,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<IFindDocument> m_findDocument;
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  std::shared_ptr<struct TScriptMenuState> m_scripts;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

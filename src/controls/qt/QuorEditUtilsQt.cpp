@@ -138,3 +138,17 @@ bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReadi
   QMessageBox::warning(owner ? owner : QApplication::activeWindow(), Title(), QString::fromStdString(reason));
   return true;
 }
+
+QStringList QtDialogFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
+    QStringList masks = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& mask : masks)
+      if (mask == QLatin1String("*.*")) mask = QStringLiteral("*");
+    const QString joined = masks.join(' ');
+    result << parts[i] + " [" + joined + "] (" + joined + ")";
+  }
+  return result;
+}

@@ -16,7 +16,7 @@
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
 #include "app/qt/MainCommandSet.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
 #include "text/CodePage.h"
 #include "view/qt/VelEditorWidget.h"
