@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/qt/GetMsgQt.h"
+#include "app/ShellMessages.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "scripting/ScriptFile.h"
 
@@ -81,7 +81,7 @@ void TfrmConfigScript::AddScript() {
 
 void TfrmConfigScript::DeleteScript() {
   QListWidgetItem* item = m_lstScript->currentItem();
-  if (!item || !AskYesNo || !AskYesNo(GetMsgQ(12, item->text()))) return;
+  if (!item || !AskYesNo || !AskYesNo(QString::fromStdString(ShellMessage(12, item->text().toStdString())))) return;
   delete m_lstScript->takeItem(m_lstScript->row(item));
 }
 

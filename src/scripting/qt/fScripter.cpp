@@ -17,7 +17,8 @@
 
 #include "app/Documents.h"
 #include "app/MainStatusPanels.h"
-#include "app/qt/GetMsgQt.h"
+#include "app/ShellMessages.h"
+#include "app/VelMultiLanguage.h"
 #include "controls/qt/MainStatusBar.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "scripting/ScriptFile.h"
@@ -251,7 +252,7 @@ std::string TfrmScripter::ScriptText() const {
 bool TfrmScripter::AskSaveChanges() {
   if (!m_editor->Editor().Modified()) return true;
   const QString name = m_fileName.isEmpty() ? QStringLiteral("untitled") : m_fileName;
-  if (AskYesNo && AskYesNo(GetMsgQ(49, name))) return SaveScript();
+  if (AskYesNo && AskYesNo(QString::fromStdString(ShellMessage(49, name.toStdString())))) return SaveScript();
   return true;
 }
 

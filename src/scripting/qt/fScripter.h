@@ -103,17 +103,17 @@ class TfrmScripter : public QDialog, private IScriptDebugHost {
   void ScriptPaused(int row, int col) override;
 
   QPointer<TVelEditorWidget> m_target;
-  TScripterEditor* m_editor;
+  TScripterEditor* m_editor = nullptr;
   std::unique_ptr<TVelSyntax> m_syntax;
-  QTabWidget* m_pcMessages;
-  QPlainTextEdit* m_memOutput;
-  QPlainTextEdit* m_memDebug;
-  TMainStatusBar* m_statusBar;
+  QTabWidget* m_pcMessages = nullptr;
+  QPlainTextEdit* m_memOutput = nullptr;
+  QPlainTextEdit* m_memDebug = nullptr;
+  TMainStatusBar* m_statusBar = nullptr;
   std::map<QString, QAction*> m_actions;
   std::unique_ptr<TScriptSession> m_session;
   std::unique_ptr<TScriptQtForm> m_form;
   std::unique_ptr<TScriptQtApplication> m_app;
-  TFindReplaceFlow* m_findFlow;
+  TFindReplaceFlow* m_findFlow = nullptr;
   std::unique_ptr<IFindDocument> m_findDocument;
   QTimer m_idle;
   QEventLoop* m_pauseLoop = nullptr;

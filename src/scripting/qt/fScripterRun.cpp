@@ -150,6 +150,7 @@ void TfrmScripter::GoToError(QPlainTextEdit* pane) {
 
 bool TfrmScripter::eventFilter(QObject* watched, QEvent* event) {
   for (QPlainTextEdit* pane : {m_memOutput, m_memDebug}) {
+    if (!pane) continue;  // events arrive while the window is being built
     const bool onPane = watched == pane || watched == pane->viewport();
     if (!onPane) continue;
     if (event->type() == QEvent::MouseButtonDblClick) {
