@@ -150,6 +150,7 @@ void TfrmScripter::CreateActions() {
       {"actSaveAs", "다른 이름으로 저장(&A)...", QKeySequence(Qt::Key_F12)},
       {"actClose", "닫기(&X)", QKeySequence()},
       {"actUndo", "실행 취소(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"actSelectAll", "모두 선택(&L)", QKeySequence(Qt::CTRL | Qt::Key_A)},
       {"actCut", "잘라내기(&T)", QKeySequence(Qt::CTRL | Qt::Key_X)},
       {"actCopy", "복사(&C)", QKeySequence(Qt::CTRL | Qt::Key_C)},
       {"actPaste", "붙여넣기(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
@@ -180,6 +181,7 @@ void TfrmScripter::CreateActions() {
       {"actSaveAs", [this] { SaveScriptAs(); }},
       {"actClose", [this] { close(); }},
       {"actUndo", [this] { m_editor->Editor().Undo(); }},
+      {"actSelectAll", [this] { m_editor->Editor().SelectAll(); }},
       {"actCut", [this] { m_editor->Editor().CutToClipboard(); }},
       {"actCopy", [this] { m_editor->Editor().CopyToClipboard(); }},
       {"actPaste", [this] { m_editor->Editor().PasteFromClipboard(); }},
@@ -205,7 +207,7 @@ void TfrmScripter::CreateMenus(QMenuBar* bar, QToolBar* tools) {
       {"mnuFile", "파일(&F)"}, {"mnuEdit", "편집(&E)"}, {"mnuRun", "실행(&R)"}, {"mnuHelp", "도움말(&H)"}};
   const std::vector<std::vector<const char*>> items = {
       {"actNew", "actOpen", "actSave", "actSaveAs", nullptr, "actClose"},
-      {"actUndo", nullptr, "actCut", "actCopy", "actPaste", nullptr, "actFind", "actFindNext", "actReplace"},
+      {"actUndo", nullptr, "actCut", "actCopy", "actPaste", "actSelectAll", nullptr, "actFind", "actFindNext", "actReplace"},
       {"actCompile", "actRun", nullptr, "actStepInto", "actStepOver", "actPause", "actReset", nullptr, "actBreakpoint"},
       {"actHelp"}};
   for (size_t i = 0; i < items.size(); ++i) {

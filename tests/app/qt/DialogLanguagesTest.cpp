@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "scripting/qt/fConfigScript.h"
+#include "scripting/qt/fScriptProgress.h"
+#include "scripting/qt/fScripter.h"
+#include "search/SearchHistory.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -31,7 +36,8 @@ namespace {
 
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
-                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax"};
+                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
+                                "TfrmScripter",     "TfrmConfigScript", "TfrmScriptProgress"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -43,6 +49,7 @@ QString CaptionOf(QWidget* form, const QString& path) {
   QObject* target = Component(form, path);
   if (!target) return "<missing>";
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
+  if (auto* menu = qobject_cast<QMenu*>(target)) return menu->title();
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->text();
@@ -63,6 +70,7 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TMemorySearchSettings m_searchSettings;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -76,6 +84,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    forms.emplace_back(new TfrmScripter(nullptr, &m_searchSettings));
+    forms.emplace_back(new TfrmConfigScript(m_dir.filePath("QUOREDIT.INI").toStdString()));
+    forms.emplace_back(new TfrmScriptProgress("x.qsc", nullptr));
     return forms;
   }
 
