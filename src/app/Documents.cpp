@@ -7,6 +7,7 @@
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
+#include "text/HangulCodeDetect.h"
 #include "text/FileIO.h"
 
 namespace {
@@ -169,7 +170,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   int style = std::clamp(ini.ReadInteger("General", "DefaultLineBreakStyle", 0), 0, 2);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(style));
   if (load && exists) {
-    if (johab) editor.SetHanguelCodeType(aectJohab);
+    // The setting decides when it is on; otherwise the text itself tells Johab from Wansung.
+    doc->JohabDetected = !johab && DetectFileHangulCode(path) == aectJohab;
+    if (johab || doc->JohabDetected) editor.SetHanguelCodeType(aectJohab);
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {

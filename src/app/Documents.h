@@ -65,6 +65,7 @@ class TDocument {
   bool IsResultDocument = false;
   bool ChangePending = false;
   bool IgnoreExternalChanges = false;
+  bool JohabDetected = false;  // opened as Johab because its text read as Johab, not by choice
   std::int64_t FileTime = 0;
   std::string TemplateFile;
   std::string SyntaxFile;

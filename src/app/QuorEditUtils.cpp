@@ -177,7 +177,13 @@ bool RegisterContextMenu(const std::string& libraryPath, bool doRegister, std::s
   } else {
     std::int32_t rc = fn();
     ok = rc == 0;
-    if (!ok && error) *error = std::string(entry) + " failed (" + std::to_string(rc) + ")";
+    if (!ok && error) {
+      // the library may say why in words
+      using Why = const char* (*)();
+      auto why = reinterpret_cast<Why>(dlsym(lib, "QeditcmLastError"));
+      const char* text = why ? why() : nullptr;
+      *error = text && *text ? std::string(text) : std::string(entry) + " failed (" + std::to_string(rc) + ")";
+    }
   }
   dlclose(lib);
   return ok;

@@ -16,3 +16,5 @@ std::string ShellMessage(int messageNo, int number);
 // Questions that have no catalogue number.
 inline constexpr int MsgSaveReadOnly = -1;
 inline constexpr int MsgSaveLossy = -2;
+// Beyond the numbered set of the catalogue: a file opened as Johab because its text reads so.
+inline constexpr int MsgJohabDetected = 3301;

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,7 +85,28 @@ std::string InstanceFolder(std::string* error) {
   return folder + "/";
 }
 
+std::string LocalPathOfFileUri(const std::string& arg) {
+  std::string_view rest(arg);
+  if (rest.starts_with("file://localhost/")) rest.remove_prefix(16);
+  else if (rest.starts_with("file:///")) rest.remove_prefix(7);
+  else return {};
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) && hex(rest[i + 2])) {
+      path += static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  return path;
+}
+
 std::string AbsoluteArgument(const std::string& arg, const std::string& currentFolder) {
+  // File managers and desktop entries may hand over file URIs rather than paths.
+  const std::string uriPath = LocalPathOfFileUri(arg);
+  if (!uriPath.empty()) return uriPath;
   TLineSuffix split = SplitLineSuffix(arg);
   if (split.fileName.empty()) return arg;
   return ExpandFileName(split.fileName, currentFolder) + split.suffix;

@@ -24,6 +24,9 @@ std::string InstanceFolder(std::string* error = nullptr);
 // Turns a command-line argument into what the running instance needs: the name made absolute
 // against the forwarder's own folder, the line suffix kept. An empty name stays empty.
 std::string AbsoluteArgument(const std::string& arg, const std::string& currentFolder);
+// The local path of a "file:///…" or "file://localhost/…" URI, percent escapes decoded; empty
+// for anything else.
+std::string LocalPathOfFileUri(const std::string& arg);
 
 // One accepted connection; feed it readable data, it calls the handler per complete record
 // and acknowledges it. Closed() tells when the peer went or sent garbage.

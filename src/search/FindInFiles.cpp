@@ -13,6 +13,8 @@
 
 #include "search/FileWriterPool.h"
 #include "search/FolderWalk.h"
+#include "text/HangulCode.h"
+#include "text/HangulCodeDetect.h"
 #include "text/CodePage.h"
 #include "text/FileIO.h"
 
@@ -54,6 +56,18 @@ bool TFindInFiles::Prepare() {
   return false;
 }
 
+bool TFindInFiles::UseJohabFor(std::string_view text) {
+  m_johab = false;
+  if (m_params.Encoding != ateUnknown || DetectHangulCodeSampled(text) != aectJohab) return false;
+  if (!m_johabPrepared) {
+    // compiled once per run, on the first Johab file; the pattern was valid in Wansung
+    m_johabPrepared = m_johabMatcher.Prepare(ConvertHangulCode(m_params.FindText, ToJohab), m_params.Options);
+    m_johabReplace = ConvertHangulCode(m_params.ReplaceText, ToJohab);
+  }
+  m_johab = m_johabPrepared;
+  return m_johab;
+}
+
 void TFindInFiles::Report(const std::string& text) {
   std::lock_guard lock(m_reportLock);  // the writer threads report too
   if (OnError) OnError(text);
@@ -62,7 +76,7 @@ void TFindInFiles::Report(const std::string& text) {
 void TFindInFiles::NoteEngineError() {
   // a run-time failure (a pattern that backtracks without end) is shown once per run
   if (!m_summary.Error.empty()) return;
-  m_summary.Error = m_matcher.ErrorText();
+  m_summary.Error = Matcher().ErrorText();
   Report(m_summary.Error);
 }
 
@@ -268,21 +282,23 @@ bool TFindInFiles::IsOwnText(std::string_view data) const {
 int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
   const bool hasCR = text.find('\r') != std::string_view::npos;
   TLineCounter counter(text, hasCR);
-  m_matcher.SetCandidateText(text);
+  Matcher().SetCandidateText(text);
   std::unique_ptr<TVelSearchResults> group;
   int matching = 0;
   size_t pos = 0;
   while (!Cancelled()) {
-    size_t hit = m_matcher.NextCandidate(text, pos);
+    size_t hit = Matcher().NextCandidate(text, pos);
     if (hit == std::string_view::npos) break;
     size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
     std::string_view line(text.data() + start, end - start);
     int length = 0;
-    int found = m_matcher.FindFirst(line, length);
+    int found = Matcher().FindFirst(line, length);
     if (found < 0) NoteEngineError();
     if (found > 0) {
       if (!group) group = std::make_unique<TVelSearchResults>(name);
-      group->Add({std::string(line), counter.LineAt(start) + 1, found, length});
+      // Johab converts pair for pair, so positions in the shown line stay right
+      group->Add({m_johab ? ConvertHangulCode(line, ToWansung) : std::string(line), counter.LineAt(start) + 1, found,
+                  length});
       ++matching;
     }
     pos = AfterBreak(text, end);
@@ -305,7 +321,10 @@ int TFindInFiles::SearchFile(const std::string& fileName) {
   } catch (const EFileError&) {
     return 0;  // unreadable or locked files are skipped without a message
   }
-  if (IsOwnText(data)) return SearchText(fileName, data);
+  if (IsOwnText(data)) {
+    UseJohabFor(data);
+    return SearchText(fileName, data);
+  }
   TVelEditorStrings lines;
   lines.SetEncoding(m_params.Encoding);
   lines.LoadFromBuffer(std::string(data));
@@ -420,15 +439,15 @@ bool SpliceChangedLines(const std::string& original, TVelTextEncoding encoding, 
 
 int TFindInFiles::ReplaceText(std::string_view text, std::string& out) {
   const bool hasCR = text.find('\r') != std::string_view::npos;
-  m_matcher.SetCandidateText(text);
+  Matcher().SetCandidateText(text);
   int sum = 0;
   size_t pos = 0, copied = 0;
   std::string newLine;
   while (!Cancelled()) {
-    size_t hit = m_matcher.NextCandidate(text, pos);
+    size_t hit = Matcher().NextCandidate(text, pos);
     if (hit == std::string_view::npos) break;
     size_t start = LineStart(text, hit, pos), end = LineEnd(text, hit, hasCR);
-    int n = m_matcher.ReplaceAll(std::string_view(text.data() + start, end - start), m_params.ReplaceText, newLine);
+    int n = Matcher().ReplaceAll(std::string_view(text.data() + start, end - start), ReplaceTextFor(), newLine);
     if (n < 0) NoteEngineError();
     if (n > 0) {
       if (sum == 0) out.reserve(text.size() + text.size() / 8);
@@ -492,7 +511,9 @@ int TFindInFiles::ReplaceInFile(const std::string& fileName) {
   ++m_summary.FilesSearched;
   auto data = std::make_shared<std::string>();
   std::string_view text = original->View();
-  int sum = IsOwnText(text) ? ReplaceText(text, *data) : ReplaceInLineStore(fileName, text, *data);
+  const bool own = IsOwnText(text);
+  if (own) UseJohabFor(text);
+  int sum = own ? ReplaceText(text, *data) : ReplaceInLineStore(fileName, text, *data);
   if (sum == 0 || !MakeWritable(fileName)) return 0;
   ++m_summary.FilesWithMatches;
   if (m_writers) {

@@ -63,6 +63,11 @@ class TFindInFiles {
   int ReplaceText(std::string_view text, std::string& out);
   int ReplaceInLineStore(const std::string& fileName, std::string_view original, std::string& out);
   void WriteReplaced(const std::string& fileName, std::string_view original, const std::string& data, int count);
+  // With automatic detection, a file whose text reads as Johab is searched in Johab: the pattern
+  // and replacement are converted, the results shown in Wansung. False: the ordinary matcher.
+  bool UseJohabFor(std::string_view text);
+  TSearchMatcher& Matcher() { return m_johab ? m_johabMatcher : m_matcher; }
+  const std::string& ReplaceTextFor() const { return m_johab ? m_johabReplace : m_params.ReplaceText; }
   bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
   void NoteEngineError();
   bool MakeWritable(const std::string& fileName);
@@ -72,6 +77,10 @@ class TFindInFiles {
   TSearchParameters m_params;
   TSearchMode m_mode;
   TSearchMatcher m_matcher;
+  TSearchMatcher m_johabMatcher;
+  std::string m_johabReplace;
+  bool m_johabPrepared = false;
+  bool m_johab = false;  // the file now searched is Johab
   TSearchSummary m_summary;
   std::unique_ptr<char[]> m_buffer;
   size_t m_bufferSize = 0;

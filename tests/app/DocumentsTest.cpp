@@ -327,6 +327,7 @@ TEST_F(DocumentsTest, ProgramCloseQueryStopsAtTheFirstRefusal) {
 
 #include "app/VelEditorDocument.h"
 #include "text/CodePage.h"
+#include "text/HangulCode.h"
 
 // Files in each encoding and Hangul code open into CP949 lines (Johab kept as Johab bytes)
 // and are written back byte for byte.
@@ -357,6 +358,39 @@ TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
     EXPECT_EQ(doc->Editor().Lines()[0], c.firstLine) << c.name;
     EXPECT_EQ(doc->Editor().Lines().Encoding(), c.encoding) << c.name;
     EXPECT_EQ(doc->Editor().HanguelCodeType(), c.johab ? aectJohab : aectWansung) << c.name;
+    doc->Editor().SetModified(true);
+    ASSERT_TRUE(m_docs.Save(*doc)) << c.name;
+    EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+    m_docs.RemoveWithoutAsking(*doc);
+  }
+}
+
+// A file whose text reads as Johab opens as Johab without the setting, and saves back as it
+// was; the setting still forces Johab, and Wansung text is never taken for Johab.
+TEST_F(DocumentsTest, JohabTextIsRecognisedOnOpen) {
+  CodePage::SetAnsi(949);
+  m_docs.EditorFactory = [] { return std::make_unique<TVelEditorDocument>(); };
+  const std::string wansung = CodePage::Get(949).FromUtf8("조합형인지 완성형인지 글을 읽어 보고 정합니다.\r\n");
+  const std::string johab = ConvertHangulCode(wansung, ToJohab);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool setting;
+    TVelEditorCodeType code;
+    bool detected;
+  };
+  const Case cases[] = {
+      {"johab.txt", johab, false, aectJohab, true},
+      {"wansung.txt", wansung, false, aectWansung, false},
+      {"johab-setting.txt", johab, true, aectJohab, false},
+  };
+  for (const auto& c : cases) {
+    Ini().WriteBool("General", "AlwaysLoadByJoHab", c.setting);
+    const std::string path = File(c.name, c.bytes);
+    TDocument* doc = m_docs.OpenDocument(path);
+    ASSERT_NE(doc, nullptr) << c.name;
+    EXPECT_EQ(doc->Editor().HanguelCodeType(), c.code) << c.name;
+    EXPECT_EQ(doc->JohabDetected, c.detected) << c.name;
     doc->Editor().SetModified(true);
     ASSERT_TRUE(m_docs.Save(*doc)) << c.name;
     EXPECT_EQ(ReadFile(path), c.bytes) << c.name;

@@ -212,7 +212,11 @@ TEST(SingleInstance, ArgumentsAreMadeAbsoluteAgainstTheSendersFolder) {
                         {"../b.txt/L:3/C:2", "/home/u/b.txt/L:3/C:2"},
                         {"/abs/c.txt", "/abs/c.txt"},
                         {"/L:5", "/L:5"},
-                        {"x:y.txt", "/home/u/w/x:y.txt"}};
+                        {"x:y.txt", "/home/u/w/x:y.txt"},
+                        // file URIs from file managers, escapes decoded; other schemes are names
+                        {"file:///t/x%20y%22%27%0A%ED%95%9C.txt", "/t/x y\"'\n한.txt"},
+                        {"file://localhost/t/a%2", "/t/a%2"},
+                        {"file://host/t/a", "/home/u/w/file:/host/t/a"}};
   for (const auto& c : cases) EXPECT_EQ(AbsoluteArgument(c.arg, "/home/u/w"), c.expected) << c.arg;
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "search/FolderWalk.h"
+#include "text/HangulCode.h"
 #include "search/SearchWorker.h"
 #include "SearchTestTree.h"
 
@@ -318,3 +320,21 @@ TEST_F(FindInFilesTest, WorkerStopEndsTheRunAndKeepsWhatWasFound) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string JohabOf(const std::string& utf8) { return ConvertHangulCode(Ansi(utf8), ToJohab); }
+
+}  // namespace
+
+// With automatic detection a Johab file is searched in Johab and listed in Wansung; forcing
+// an encoding reads every file that way, so the Johab bytes no longer match.
+TEST_F(FindInFilesTest, JohabFilesAreFoundWhenEncodingsAreDetected) {
+  tree.Write("조합.txt", JohabOf("조합형으로 적은 문서입니다\n여기에 검색어가 있습니다\n"));
+  std::vector<Row> rows = Find();
+  const Row johab{"조합.txt", 2, 8, 6, Ansi("여기에 검색어가 있습니다")};
+  EXPECT_NE(std::find(rows.begin(), rows.end(), johab), rows.end());
+  params.Encoding = ateAnsi;
+  rows = Find();
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.file == "조합.txt"; }), 0);
+}

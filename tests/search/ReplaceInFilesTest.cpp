@@ -3,6 +3,7 @@
 
 #include "search/FindInFiles.h"
 #include "search/SearchWorker.h"
+#include "text/HangulCode.h"
 #include "SearchTestTree.h"
 
 namespace {
@@ -200,3 +201,12 @@ TEST_F(ReplaceInFilesTest, InvalidExpressionChangesNothingAndIsReportedOnce) {
 }
 
 }  // namespace
+
+// A Johab file is changed in Johab: the replacement is converted, every other byte stays.
+TEST_F(ReplaceInFilesTest, JohabFileIsRewrittenInJohab) {
+  auto johab = [](const std::string& utf8) { return ConvertHangulCode(Ansi(utf8), ToJohab); };
+  const std::string before = johab("조합형으로 적은 문서입니다\r\n검색어 하나, 검색어 둘\r\n");
+  tree.Write("가/조합.txt", before);
+  Replace();
+  EXPECT_EQ(tree.Read("가/조합.txt"), johab("조합형으로 적은 문서입니다\r\n찾은말 하나, 찾은말 둘\r\n"));
+}

@@ -296,6 +296,18 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   WatchDocument(doc);
   ActivateDocumentWindow(doc);
   UpdateStatusBar(form);
+  if (doc.JohabDetected) ShowStatusNote(Q(ShellMessage(MsgJohabDetected, ExtractFileName(doc.FileName()))));
+}
+
+void TfrmQuorEditMain::ShowStatusNote(const QString& text) {
+  // The last panel, free while no macro plays; the note goes after a while unless replaced.
+  TMainStatusBar& bar = m_commands->StatusBar();
+  bar.SetPanelText(MainStatusPanelCount - 1, text);
+  bar.Panel(MainStatusPanelCount - 1)->setToolTip(text);  // the panel may be too narrow for it
+  QTimer::singleShot(8000, this, [this, text] {
+    TMainStatusBar& bar = m_commands->StatusBar();
+    if (bar.PanelText(MainStatusPanelCount - 1) == text) bar.SetPanelText(MainStatusPanelCount - 1, QString());
+  });
 }
 
 void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {

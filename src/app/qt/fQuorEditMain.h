@@ -126,6 +126,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void UpdateStatusBar(TfrmEditor* window);
   void UpdateCaretPanels(TfrmEditor* window);
   void UpdateSelectorButton(TDocument& doc);
+  // A passing note in the status bar (a file opened as Johab because its text read so).
+  void ShowStatusNote(const QString& text);
   void SetMonitorFiles(bool on);
   void WatchDocument(const TDocument& doc);
   void FileChangedOnDisk(const QString& path);
