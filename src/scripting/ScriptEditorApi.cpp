@@ -5,17 +5,17 @@
 #include "text/VelEditorTransformTypes.h"
 
 void TScriptEditorObject::BeginRun() {
-  m_undoBase = m_target ? m_target->Model().UndoList().Count() : 0;
+  m_undoBase = Target() ? Target()->Model().UndoList().Count() : 0;
   m_updates = 0;
 }
 
 void TScriptEditorObject::NoteUndoList() {
-  if (m_target) m_undoBase = std::min(m_undoBase, m_target->Model().UndoList().Count());
+  if (Target()) m_undoBase = std::min(m_undoBase, Target()->Model().UndoList().Count());
 }
 
 void TScriptEditorObject::EndRun() {
-  if (!m_target) return;
-  TVelEditor& ed = m_target->Model();
+  if (!Target()) return;
+  TVelEditor& ed = Target()->Model();
   // An update bracket the script left open would keep the editor from repainting.
   for (; m_updates > 0; --m_updates) ed.EndUpdate();
   NoteUndoList();

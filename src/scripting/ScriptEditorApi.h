@@ -13,6 +13,9 @@
 class IScriptEditor {
  public:
   virtual ~IScriptEditor() = default;
+  // False once the document went away during the run (its window was closed meanwhile):
+  // the script then gets an error instead of reaching a freed editor.
+  virtual bool Alive() const { return true; }
   virtual TVelEditor& Model() = 0;
   // The comment text AddLineComment and RemoveLineComment use: the syntax's first line
   // comment while highlighting is on, else empty (which refuses).
@@ -48,7 +51,7 @@ class TScriptEditorObject : public TScriptObject {
  public:
   TScriptEditorObject(const TScriptClass* cls, IScriptEditor* target) : TScriptObject(cls), m_target(target) {}
   void Free() override {}  // the program owns the editor
-  IScriptEditor* Target() const { return m_target; }
+  IScriptEditor* Target() const { return m_target && m_target->Alive() ? m_target : nullptr; }
   void BeginRun();
   void EndRun();
   // After each call: an undo, a load or a clear may have shortened the list.

@@ -8,7 +8,7 @@
 #include "view/qt/VelQtClipboard.h"
 
 TScriptWidgetEditor::TScriptWidgetEditor(TVelEditorWidget& widget)
-    : TScriptModelEditor(widget.Editor(), widget.Syntax(), &widget.Presentation()) {
+    : TScriptModelEditor(widget.Editor(), widget.Syntax(), &widget.Presentation()), m_widget(&widget) {
   TVelEditor* editor = &widget.Editor();
   OnRtf = [editor](std::string_view rtf) { TVelQtClipboard::SetRich(editor->SelText(), rtf, "text/rtf"); };
 }

@@ -5,13 +5,17 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "scripting/ScriptSession.h"
+#include "view/qt/VelEditorWidget.h"
 
-class TVelEditorWidget;
+#include "scripting/ScriptSession.h"
 
 class TScriptWidgetEditor : public TScriptModelEditor {
  public:
   explicit TScriptWidgetEditor(TVelEditorWidget& widget);
+  bool Alive() const override { return !m_widget.isNull(); }
+
+ private:
+  QPointer<TVelEditorWidget> m_widget;
 };
 
 class TScriptQtForm : public IScriptForm {

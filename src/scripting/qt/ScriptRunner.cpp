@@ -39,10 +39,13 @@ bool TScriptMenuRunner::Run(const std::string& fileName, TVelEditorWidget& edito
     return false;
   }
   session.Engine().SetDebugHost(this);
+  // The document's window may close while the script yields: the script ends there.
+  const QMetaObject::Connection gone = connect(&editor, &QObject::destroyed, this, &TScriptMenuRunner::Stop);
   m_session = &session;
   m_fileName = fileName;
   m_clock.start();
   const bool ok = session.Run();
+  disconnect(gone);
   m_session = nullptr;
   if (m_progress) {
     m_progress->hide();
