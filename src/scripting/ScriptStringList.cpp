@@ -4,24 +4,7 @@
 
 #include "scripting/ScriptStandardLibrary.h"
 #include "text/FileIO.h"
-
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-
-}  // namespace
+#include "text/VelEditorHelpers.h"
 
 void TScriptStringListObject::Assign(std::vector<std::string> items) {
   m_items = std::move(items);
@@ -89,7 +72,7 @@ std::string TScriptStringListObject::Text() const {
   return out;
 }
 
-void TScriptStringListObject::SetText(const std::string& text) { Assign(SplitLines(text)); }
+void TScriptStringListObject::SetText(const std::string& text) { Assign(veledit::SplitTextLines(text)); }
 
 std::string TScriptStringListObject::DelimitedText(char delimiter) const {
   std::string out;

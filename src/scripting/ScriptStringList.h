@@ -15,7 +15,7 @@ class TScriptStringListObject : public TScriptObject {
   int Count() const { return static_cast<int>(m_items.size()); }
   const std::vector<std::string>& Items() const { return m_items; }
   void Assign(std::vector<std::string> items);
-  // False (nothing added) for an ignored duplicate; raises through the call for dupError.
+  // The index of the string; a sorted list skips an ignored duplicate and raises for dupError.
   int Add(TScriptCall& call, const std::string& s);
   void Insert(TScriptCall& call, int index, const std::string& s);
   void Delete(TScriptCall& call, int index);
