@@ -1,9 +1,27 @@
 // The compiler's type part: declared types, compatibility, conversions and constants.
 #include "scripting/ScriptCompiler.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr int64_t MaxStaticItems = 1 << 24;
+// Every variable of a static array holds all its items, in every call of its routine.
+constexpr int64_t MaxStaticItems = 1 << 20;
+
+// How many values a variable of the type holds (saturating at the limit).
+int64_t ItemCount(const TScriptType* type) {
+  if (type->Kind == stkArray) {
+    const int64_t count = type->High - type->Low + 1;
+    const int64_t each = ItemCount(type->Element);
+    return count > MaxStaticItems / std::max<int64_t>(each, 1) ? MaxStaticItems + 1 : count * each;
+  }
+  if (type->Kind == stkRecord) {
+    int64_t total = 1;
+    for (const auto& field : type->Fields) total = std::min(total + ItemCount(field.Type), MaxStaticItems + 1);
+    return total;
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -83,7 +101,8 @@ const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool param
       for (size_t i = spec.Kids.size() - 1; i-- > 0;) {
         const TScriptType* index = ResolveType(*spec.Kids[i], false);
         if (!index->IsOrdinal()) Fail(spec.Kids[i]->Pos, "Ordinal type required");
-        if (index->High - index->Low + 1 > MaxStaticItems || index->High < index->Low)
+        if (index->High < index->Low || index->High - index->Low + 1 > MaxStaticItems ||
+            (index->High - index->Low + 1) * ItemCount(item) > MaxStaticItems)
           Fail(spec.Kids[i]->Pos, "Array is too large");
         auto array = std::make_unique<TScriptType>();
         array->Kind = stkArray;
@@ -109,6 +128,7 @@ const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool param
           record->Fields.push_back({field->Names[i], type});
         }
       }
+      if (ItemCount(record.get()) > MaxStaticItems) Fail(spec.Pos, "Record is too large");
       return Own(std::move(record));
     }
     case akSubrange: {

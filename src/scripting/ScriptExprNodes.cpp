@@ -209,7 +209,9 @@ class Concat final : public TScriptExpr {
   TScriptValue Eval(TScriptContext& ctx) override { return EvalStr(ctx); }
   std::string EvalStr(TScriptContext& ctx) override {
     std::string s = m_l->EvalStr(ctx);
-    s += m_r->EvalStr(ctx);
+    const std::string tail = m_r->EvalStr(ctx);
+    CheckStringLength(ctx, s.size() + tail.size());
+    s += tail;
     return s;
   }
   bool IsConst() const override { return m_l->IsConst() && m_r->IsConst(); }

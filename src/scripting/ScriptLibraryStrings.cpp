@@ -126,6 +126,7 @@ void AddStringRoutines(TScriptLibrary& lib) {
   lib.AddFunction("function TrimLeft(const S : string) : string", [](TScriptCall& c) { c.Result = TrimText(c.Str(0), true, false); });
   lib.AddFunction("function TrimRight(const S : string) : string", [](TScriptCall& c) { c.Result = TrimText(c.Str(0), false, true); });
   lib.AddFunction("function StringOfChar(Ch : Char; Count : Integer) : string", [](TScriptCall& c) {
+    if (c.Int(1) > MaxScriptStringLength) c.Ctx.Raise("EOutOfMemory", "Out of memory: the string is too long");
     c.Result = std::string(static_cast<size_t>(std::max<int64_t>(c.Int(1), 0)), static_cast<char>(c.Int(0)));
   });
   lib.AddFunction("function QuotedStr(const S : string) : string",

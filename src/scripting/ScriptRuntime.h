@@ -18,6 +18,11 @@ class TScriptLibrary;
 
 enum TScriptFlow : uint8_t { sfNormal, sfBreak, sfContinue, sfExit };
 
+// The most a script may ask for at once: beyond these a request is refused with EOutOfMemory
+// instead of letting the system kill the editor for taking all memory.
+constexpr int64_t MaxScriptStringLength = int64_t{1} << 28;  // bytes
+constexpr int64_t MaxScriptArrayLength = int64_t{1} << 24;   // items
+
 class TScriptStmt {
  public:
   explicit TScriptStmt(TScriptPos pos) : Pos(pos) {}
@@ -136,6 +141,11 @@ class TScriptContext {
   // Raises EStackOverflow when the native stack or the call depth runs out.
   void EnterCall();
 };
+
+// Raises EOutOfMemory for a string longer than MaxScriptStringLength.
+inline void CheckStringLength(TScriptContext& ctx, size_t length) {
+  if (length > static_cast<size_t>(MaxScriptStringLength)) ctx.Raise("EOutOfMemory", "Out of memory: the string is too long");
+}
 
 // Keeps the context's place across a call into another routine.
 class TScriptCallFrame {

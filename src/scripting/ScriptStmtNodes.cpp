@@ -55,7 +55,11 @@ class Append final : public TScriptStmt {
   TScriptFlow Exec(TScriptContext& ctx) override {
     std::string tail = m_appended->EvalStr(ctx);
     std::shared_ptr<void> keep;
-    if (TScriptValue* target = m_target->Address(ctx, &keep)) target->StrRef() += tail;
+    if (TScriptValue* target = m_target->Address(ctx, &keep)) {
+      std::string& s = target->StrRef();
+      CheckStringLength(ctx, s.size() + tail.size());
+      s += tail;
+    }
     return sfNormal;
   }
 
@@ -380,6 +384,9 @@ class SetLength final : public TScriptStmt {
   TScriptFlow Exec(TScriptContext& ctx) override {
     int64_t n = m_length->EvalInt(ctx);
     if (n < 0) n = 0;
+    const bool text = m_target->Type->Kind == stkString;
+    if (n > (text ? MaxScriptStringLength : MaxScriptArrayLength))
+      ctx.Raise("EOutOfMemory", "Out of memory: a length of " + std::to_string(n) + " is too large");
     std::shared_ptr<void> keep;
     TScriptValue* target = m_target->Address(ctx, &keep);
     try {
