@@ -3,10 +3,8 @@
 // to standard output; errors go to standard error with exit code 1.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
+#include "scripting/ScriptFile.h"
 #include "scripting/ScriptSession.h"
 #include "text/CodePage.h"
 #include "text/VelMemoryClipboard.h"
@@ -23,9 +21,6 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "--print-document") == 0) printDocument = true;
     else document = argv[i];
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream source;
-  source << in.rdbuf();
 
   TVelEditor editor;
   TVelMemoryClipboard clipboard;
@@ -36,7 +31,7 @@ int main(int argc, char* argv[]) {
   session.SetEditor(&target);
   session.Engine().OnDebugOutput = [](const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); };
   session.Engine().OnShowMessage = [](const std::string& text) { std::printf("[ShowMessage] %s\n", text.c_str()); };
-  if (!session.Compile(source.str())) {
+  if (!session.Compile(ReadScriptText(argv[1]))) {
     for (const auto& m : session.Engine().Messages()) std::fprintf(stderr, "%s\n", m.c_str());
     return 1;
   }

@@ -5,6 +5,7 @@
 #include "app/VelIniFile.h"
 #include "text/CodePage.h"
 #include "text/FileIO.h"
+#include "text/VelEditorStrings.h"
 #include "text/VelStrUtils.h"
 
 const char* const NewScriptText = "//@@ Author=\n//@@ ShortCut=\n//@@ Title=\n//@@ Icon=\nvar\nbegin\nend.\n";
@@ -42,9 +43,20 @@ TScriptHeader ParseScriptHeader(std::string_view text) {
   return header;
 }
 
+std::string ReadScriptText(const std::string& fileName) {
+  TVelEditorStrings lines;
+  lines.LoadFromBuffer(ReadWholeFile(fileName));
+  std::string text;
+  for (int i = 0; i < lines.Count(); ++i) {
+    text += lines.Strings(i);
+    text += '\n';
+  }
+  return text;
+}
+
 TScriptHeader ReadScriptHeader(const std::string& fileName) {
   try {
-    return ParseScriptHeader(ReadWholeFile(fileName));
+    return ParseScriptHeader(ReadScriptText(fileName));
   } catch (const EFileError&) {
     return {};
   }

@@ -14,6 +14,10 @@ struct TScriptHeader {
   std::string Icon;
 };
 
+// A script file's text in the ANSI code page, decoded like a document (a byte-order mark, or
+// UTF-8 without one, is recognised), lines joined by LF. Raises EFileError.
+std::string ReadScriptText(const std::string& fileName);
+
 // A line counts when it holds a marker anywhere; its value is the line's second "="-separated
 // word, trimmed (so "=Sort=All" gives "Sort"); the last line with a marker wins.
 TScriptHeader ParseScriptHeader(std::string_view text);

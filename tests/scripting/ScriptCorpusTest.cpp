@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "scripting/ScriptFile.h"
 #include "scripting/ScriptSession.h"
 #include "text/CodePage.h"
 #include "text/VelMemoryClipboard.h"
@@ -41,7 +42,7 @@ std::string RunCorpusScript(const fs::path& script) {
   session.Engine().OnDebugOutput = [&](const std::string& text) { output += text; };
   session.Engine().OnShowMessage = [&](const std::string& text) { output += "[ShowMessage] " + text + "\n"; };
   session.Engine().SetMainFileName(script.filename().string());
-  if (!session.Compile(Slurp(script))) {
+  if (!session.Compile(ReadScriptText(script.string()))) {
     for (const auto& m : session.Engine().Messages()) output += m + "\n";
   } else if (!session.Run() && session.Engine().RuntimeError()) {
     output += session.Engine().RuntimeError()->Text() + "\n";

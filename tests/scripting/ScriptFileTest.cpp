@@ -5,6 +5,9 @@
 
 #include "../app/TempFolder.h"
 #include "app/VelIniFile.h"
+#include "text/CodePage.h"
+
+#include <fstream>
 
 namespace {
 
@@ -26,6 +29,16 @@ TEST(ScriptFile, HeaderValuesAreTheSecondWordAndTheLastLineWins) {
     EXPECT_EQ(h.Title, c.expected.Title) << c.text;
     EXPECT_EQ(h.Icon, c.expected.Icon) << c.text;
   }
+}
+
+TEST(ScriptFile, ScriptTextIsDecodedLikeADocument) {
+  CodePage::SetAnsi(949);
+  TempFolder folder;
+  const std::string utf8 = folder.Path() + "/utf8.qsc";
+  std::ofstream(utf8, std::ios::binary) << "//@@ Title=\xEC\xA0\x95\xEB\xA0\xAC\r\nbegin end.";
+  EXPECT_EQ(ReadScriptHeader(utf8).Title, "\xC1\xA4\xB7\xC4");  // 정렬 in CP949
+  EXPECT_EQ(ReadScriptText(utf8), "//@@ Title=\xC1\xA4\xB7\xC4\nbegin end.\n");
+  EXPECT_EQ(ReadScriptHeader(folder.Path() + "/missing.qsc").Title, "");
 }
 
 TEST(ScriptFile, NewScriptIsTheSevenLineTemplate) {

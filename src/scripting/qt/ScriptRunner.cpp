@@ -7,6 +7,7 @@
 #include "scripting/ScriptSession.h"
 #include "scripting/qt/ScriptQtTargets.h"
 #include "scripting/qt/fScriptProgress.h"
+#include "scripting/ScriptFile.h"
 #include "text/FileIO.h"
 
 TScriptMenuRunner::TScriptMenuRunner(QWidget* window) : QObject(window), m_window(window) {}
@@ -18,7 +19,7 @@ bool TScriptMenuRunner::Run(const std::string& fileName, TVelEditorWidget& edito
   if (m_session) return false;
   std::string source;
   try {
-    source = ReadWholeFile(fileName);
+    source = ReadScriptText(fileName);
   } catch (const EFileError& e) {
     output(std::string(e.what()) + "\r\n");
     return false;
