@@ -6,20 +6,12 @@
 #include <QImage>
 #include <cstdio>
 
+#include "BenchQtApp.h"
 #include "text/CodePage.h"
 #include "view/VelSyntax.h"
 #include "view/qt/VelEditorWidget.h"
 
 namespace {
-QApplication* App() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return &app;
-}
-
 std::vector<std::string> CLines(int count) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(count));
@@ -62,7 +54,7 @@ struct Fixture {
 };
 
 void BM_PaintFullScreen(benchmark::State& state) {
-  App();
+  BenchQtApp();
   const int lines = static_cast<int>(state.range(0));
   Fixture f(lines == 1 ? 2000 : 1'000'000);
   const int top = lines == 1 ? 0 : 1'000'000 - 70;
@@ -74,7 +66,7 @@ void BM_PaintFullScreen(benchmark::State& state) {
 BENCHMARK(BM_PaintFullScreen)->Arg(1)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_WordWrapOn(benchmark::State& state) {
-  App();
+  BenchQtApp();
   for (auto _ : state) {
     state.PauseTiming();
     TVelEditor editor;

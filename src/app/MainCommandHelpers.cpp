@@ -2,8 +2,10 @@
 
 #include <muParser.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -62,4 +64,20 @@ std::string FormatNumber(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15g", value);
   return buffer;
+}
+
+std::string FormatNumberInFull(double value) {
+  std::string text = FormatNumber(value);
+  if (text.find('e') == std::string::npos || !std::isfinite(value)) return text;
+  // Digits after the point that keep fifteen significant ones (none for large values).
+  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const int decimals = std::max(0, 14 - exponent);
+  std::vector<char> buffer(static_cast<size_t>(std::max(exponent, 0) + decimals + 8));
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+  text = buffer.data();
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }

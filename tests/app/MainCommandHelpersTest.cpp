@@ -30,6 +30,24 @@ TEST(EvaluateExpression, ValuesAndErrors) {
   EXPECT_EQ(FormatNumber(1e20), "1e+20");
 }
 
+TEST(FormatNumberInFull, SumsAndAveragesNeverTakeAnExponent) {
+  struct Case {
+    double value;
+    const char* shown;
+  } const cases[] = {
+      {1234567.0, "1234567"},
+      {2234567.5, "2234567.5"},
+      {0.1 + 0.2, "0.3"},
+      {1e20, "100000000000000000000"},
+      {123456789012345678.0, "123456789012345680"},  // the double's own digits
+      {1e-7, "0.0000001"},
+      {-2.5e-9, "-0.0000000025"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {0.0, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumberInFull(c.value), c.shown) << c.value;
+}
+
 TEST(CompareArguments, ByDocumentCount) {
   EXPECT_TRUE(CompareArguments({}, -1).empty());
   EXPECT_EQ(CompareArguments({"/a"}, 0), (std::vector<std::string>{"/a"}));

@@ -39,6 +39,7 @@
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
+#include "printing/qt/VelPrintFlow.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -188,6 +189,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -205,7 +207,7 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
-      m_documents.OpenByName(ExpandFileName(split.fileName), split.suffix);
+      m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
   }
@@ -224,6 +226,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();
+    SaveFtpSiteList();
     m_documents.PruneBookmarks();
     ini.BeginUpdate();
     ini.WriteString("General", "LastProject", QuorEdit().ProjectGroupFileName);

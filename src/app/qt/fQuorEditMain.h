@@ -23,6 +23,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
@@ -33,6 +34,8 @@ class TVelEditorMacro;
 class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
+class TVelPrintFlow;
+struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
@@ -82,6 +85,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallSearchCommands();
   void InstallToolCommands();
   void InstallViewCommands();
+  void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
+  void InstallFtpCommands();
+  void LoadFtpSiteList();
+  void SaveFtpSiteList();
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -153,12 +161,15 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Shared by every editor: one key map, one macro recorder.
   std::unique_ptr<TVelEditorShortCut> m_keyMap;
   std::unique_ptr<TVelEditorMacro> m_macro;
+  // One set of print options and one printing system for every document.
+  std::unique_ptr<TVelPrintFlow> m_printFlow;
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
   std::shared_ptr<struct TScriptMenuState> m_scripts;
+  TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

@@ -44,6 +44,8 @@
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
+#include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -66,62 +68,6 @@ namespace {
 
 const QString Caption = QStringLiteral("QuorEdit");
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Date and time formats use the class-library letters ("yyyy'년' M'월' d'일' dddd", "c", "t",
-// "ampm hh:mm:ss"); Qt's letters differ for minutes, months and the am/pm marker.
-QString QtDateTimeFormat(const QString& format, const QLocale& locale) {
-  QString out;
-  bool afterHour = false;
-  for (int i = 0; i < format.size();) {
-    QChar c = format[i];
-    auto run = [&](QChar ch) {
-      int n = 0;
-      while (i + n < format.size() && format[i + n].toLower() == ch) ++n;
-      return n;
-    };
-    if (c == '\'' || c == '"') {
-      int end = format.indexOf(c, i + 1);
-      if (end < 0) end = static_cast<int>(format.size());
-      out += '\'' + format.mid(i + 1, end - i - 1) + '\'';
-      i = end + 1;
-    } else if (format.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
-      out += QStringLiteral("AP");
-      i += 4;
-    } else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-      out += QStringLiteral("ap");
-      i += 5;
-    } else if (c.toLower() == 'c' && format.size() == 1) {
-      out += locale.dateFormat(QLocale::ShortFormat) + ' ' + locale.timeFormat(QLocale::LongFormat);
-      ++i;
-    } else if (c.toLower() == 't' && format.size() == 1) {
-      out += locale.timeFormat(QLocale::ShortFormat);
-      ++i;
-    } else if (c.toLower() == 'm') {
-      int n = run('m');
-      out += QString(n, afterHour ? QChar('m') : QChar('M'));
-      afterHour = false;
-      i += n;
-    } else if (c.toLower() == 'n') {
-      int n = run('n');
-      out += QString(n, QChar('m'));
-      i += n;
-    } else if (c.toLower() == 'h') {
-      int n = run('h');
-      out += QString(n, QChar('h'));
-      afterHour = true;
-      i += n;
-    } else if (c.toLower() == 'y' || c.toLower() == 'd' || c.toLower() == 's') {
-      int n = run(c.toLower());
-      out += QString(n, c.toLower());
-      i += n;
-    } else {
-      if (c.isLetter()) out += '\'' + QString(c) + '\'';
-      else out += c;
-      ++i;
-    }
-  }
-  return out;
-}
 
 std::string ReadWholeFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -222,7 +168,7 @@ void TfrmQuorEditMain::InstallCommands() {
   clipboardChanged();
   m_documents.OnAddMru = [this](const std::string& name) { m_commands->FileMru().Add(name); };
   m_commands->SetFileOpener([this](const std::string& name) {
-    if (ExistingFile(name)) m_documents.OpenDocument(name);
+    if (ExistingFile(name) || IsFtpName(name)) m_documents.OpenDocument(name);
     else ShowMessageNo(79, name);
   });
   m_commands->SetFontChooser([this](const std::string& entry) { ApplyMruFont(entry); });
@@ -247,6 +193,8 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallScriptCommands();
+  InstallPrintCommands();
+  InstallFtpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -699,11 +647,11 @@ void TfrmQuorEditMain::ExportDocument(bool html) {
 void TfrmQuorEditMain::InsertDateTime(bool date, bool time) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
-  const QLocale locale = m_multiLang.ActiveLanguage() <= 0 ? QLocale(QLocale::Korean) : QLocale::system();
+  const QLocale locale = InterfaceLocale();
   const QDateTime now = QDateTime::currentDateTime();
   QStringList parts;
-  if (date) parts << locale.toString(now, QtDateTimeFormat(Q(QuorEdit().DateFormat), locale));
-  if (time) parts << locale.toString(now, QtDateTimeFormat(Q(QuorEdit().TimeFormat), locale));
+  if (date) parts << FormatDateTimeText(Q(QuorEdit().DateFormat), now, locale);
+  if (time) parts << FormatDateTimeText(Q(QuorEdit().TimeFormat), now, locale);
   ed->SetSelText(QStringToAnsi(parts.join(' ')));
 }
 
@@ -742,8 +690,8 @@ void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
   const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
-  // Fifteen significant digits: "%g" would show a sum of 1234567 as 1.23457e+06.
-  QMessageBox::information(this, QApplication::applicationName(), Q(FormatNumber(value)));
+  // In full: "%g" would show a sum of 1234567 as 1.23457e+06.
+  ShowInformation(this, Q(FormatNumberInFull(value)), QApplication::applicationName());
 }
 
 void TfrmQuorEditMain::HanJaToHangulCommand() {

@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -28,6 +24,7 @@
 #include "view/VelEditorSyntaxLink.h"
 #include "view/VelHighlighter.h"
 #include "view/VelSyntax.h"
+#include "view/qt/VelCellPainter.h"
 #include "view/qt/VelGutterImages.h"
 
 namespace {
@@ -147,17 +144,7 @@ void TVelEditorWidget::SetPresentation(const TVelEditorPresentation& look) {
 void TVelEditorWidget::SetEditorFont(const QString& family, int pointSize) {
   m_look.FontName = family.toStdString();
   m_look.FontSize = pointSize;
-  QFont font(family, pointSize);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  // The name resolves through fontconfig as in any program ("Courier" is usually an alias of the
-  // system's monospaced face) rather than falling straight to the CJK face below, which would
-  // then draw Latin text too. Korean and Hanja glyphs come from a CJK monospaced face when the
-  // resolved font lacks them.
-  const QString resolved = QFontInfo(font).family();
-  font.setFamilies({family, resolved, QStringLiteral("Noto Sans Mono CJK KR"), QStringLiteral("NanumGothicCoding"),
-                    QStringLiteral("DejaVu Sans Mono")});
-  m_font = font;
+  m_font = CellGridFont(family, pointSize);
   UpdateMetrics();
 }
 
@@ -191,7 +178,7 @@ void TVelEditorWidget::UpdateMetrics() {
   const QFontMetrics fm(metric);
   m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
   m_rowHeight = fm.height() + m_look.LineSpace + (m_editor->HasOption(aeoHighlightCurrentLine) ? 2 : 0);
-  for (GlyphFonts& g : m_glyphFonts) g = GlyphFonts{};
+  m_cells.Reset();
   m_editor->SetCharWidth(m_charWidth);
   m_editor->SetLineHeight(m_rowHeight);
   LayoutText();
@@ -441,109 +428,11 @@ void TVelEditorWidget::PaintGutterRow(QPainter& p, int line, const QRect& row) {
   }
 }
 
-namespace {
-// The face for the characters the chosen font lacks: the first CJK monospaced face with both
-// Hangul and Hanja (the system's own Korean fallback may have no Hanja), else that fallback.
-QRawFont CjkFace(const QFont& font) {
-  for (const char* family : {"Noto Sans Mono CJK KR", "NanumGothicCoding"}) {
-    QFont cjk = font;
-    cjk.setFamilies({QString::fromLatin1(family)});
-    const QRawFont raw = QRawFont::fromFont(cjk, QFontDatabase::Korean);
-    if (raw.isValid() && raw.supportsCharacter(QChar(0xD55C)) && raw.supportsCharacter(QChar(0x6F22))) return raw;
-  }
-  const QRawFont fallback = QRawFont::fromFont(font, QFontDatabase::Korean);
-  return fallback.isValid() ? fallback : QRawFont::fromFont(font, QFontDatabase::Latin);
-}
-}  // namespace
-
-const TVelEditorWidget::GlyphFonts& TVelEditorWidget::GlyphFontsFor(const QFont& font) {
-  // Every font drawn is the base font with some of four styles, so those bits are the key.
-  const int key = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
-  GlyphFonts& g = m_glyphFonts[key];
-  if (g.Valid) return g;
-  g.Valid = true;
-  g.Primary = QRawFont::fromFont(font, QFontDatabase::Latin);
-  g.Korean = CjkFace(font);
-  g.Ascent = QFontMetrics(font).ascent();
-  g.Underline = font.underline();
-  g.StrikeOut = font.strikeOut();
-  for (char16_t c = 0x21; c < 0x7F; ++c) {
-    const QChar ch(c);
-    int n = 1;
-    quint32 glyph = 0;
-    if (g.Primary.glyphIndexesForChars(&ch, 1, &glyph, &n) && n == 1) {
-      QPointF advance;
-      g.Primary.advancesForGlyphIndexes(&glyph, &advance, 1);
-      g.AsciiGlyph[c] = glyph;
-      g.AsciiAdvance[c] = advance.x();
-    }
-  }
-  return g;
-}
-
 void TVelEditorWidget::DrawCells(QPainter& p, std::string_view text, int firstCol, int y, const QFont& font,
                                  const QColor& color) {
-  // Each byte is one cell and a double-byte character spans two; every glyph is placed at its
-  // cell (centred in it), so columns line up whatever the fonts' own advances are. Glyphs the
-  // chosen font lacks come from the Korean face.
-  const GlyphFonts& fonts = GlyphFontsFor(font);
-  const QRect textRect = TextRect();
-  const int left = textRect.left() - m_editor->LeftCol() * m_charWidth;
-  const int firstVisible = m_editor->LeftCol() - 2;
-  const int lastVisible = m_editor->LeftCol() + m_editor->VisibleCols() + 2;
-  const CodePage& cp = CodePage::Ansi();
-  QVector<quint32> glyphs[2];
-  QVector<QPointF> positions[2];
-  std::u16string wide;
-  size_t i = 0;
-  while (i < text.size()) {
-    const int col = firstCol + static_cast<int>(i);
-    if (col > lastVisible) break;
-    const uint8_t b = static_cast<uint8_t>(text[i]);
-    const size_t len = cp.IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
-    if (col + static_cast<int>(len) <= firstVisible || b <= 0x20) {
-      i += len;
-      continue;
-    }
-    if (b < 0x7F && fonts.AsciiGlyph[b] != 0) {
-      glyphs[0].append(fonts.AsciiGlyph[b]);
-      positions[0].append(QPointF(left + col * m_charWidth + (m_charWidth - fonts.AsciiAdvance[b]) / 2.0, 0));
-      ++i;
-      continue;
-    }
-    wide.clear();
-    if (b < 0x80) wide.push_back(static_cast<char16_t>(b));
-    else cp.AppendWide(text.substr(i, len), wide);
-    const QChar* chars = reinterpret_cast<const QChar*>(wide.data());
-    const int count = static_cast<int>(wide.size());
-    const uint code = count == 2 && QChar::isHighSurrogate(wide[0]) ? QChar::surrogateToUcs4(wide[0], wide[1]) : wide[0];
-    const int which = fonts.Primary.supportsCharacter(code) || !fonts.Korean.supportsCharacter(code) ? 0 : 1;
-    const QRawFont& raw = which == 0 ? fonts.Primary : fonts.Korean;
-    quint32 glyph[2] = {0, 0};
-    int n = 2;
-    if (!raw.glyphIndexesForChars(chars, count, glyph, &n) || n < 1) {
-      i += len;
-      continue;
-    }
-    QPointF advance;
-    raw.advancesForGlyphIndexes(glyph, &advance, 1);
-    const int cellWidth = static_cast<int>(len) * m_charWidth;
-    const double x = left + col * m_charWidth + (cellWidth - advance.x()) / 2.0;
-    glyphs[which].append(glyph[0]);
-    positions[which].append(QPointF(x, 0));
-    i += len;
-  }
-  p.setPen(color);
-  for (int k = 0; k < 2; ++k) {
-    if (glyphs[k].isEmpty()) continue;
-    QGlyphRun run;
-    run.setRawFont(k == 0 ? fonts.Primary : fonts.Korean);
-    run.setGlyphIndexes(glyphs[k]);
-    run.setPositions(positions[k]);
-    run.setUnderline(fonts.Underline);
-    run.setStrikeOut(fonts.StrikeOut);
-    p.drawGlyphRun(QPointF(0, y + fonts.Ascent), run);
-  }
+  const double left = TextRect().left() - m_editor->LeftCol() * m_charWidth;
+  m_cells.Draw(p, text, firstCol, {left, static_cast<double>(y), static_cast<double>(m_charWidth)}, font, color,
+               m_editor->LeftCol() - 2, m_editor->LeftCol() + m_editor->VisibleCols() + 2);
 }
 
 void TVelEditorWidget::PaintRowText(QPainter& p, int line, const std::string& displayed, const QRect& row,

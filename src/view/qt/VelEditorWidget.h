@@ -18,6 +18,7 @@
 
 #include "text/VelEditor.h"
 #include "view/VelEditorPresentation.h"
+#include "view/qt/VelCellPainter.h"
 #include "view/qt/VelQtClipboard.h"
 
 class TVelSyntax;
@@ -55,7 +56,7 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   void SetEditorFont(const QString& family, int pointSize);
   const QFont& EditorFont() const { return m_font; }
   // The face that draws what the base font lacks (Hangul, Hanja).
-  QRawFont FallbackFace() { return GlyphFontsFor(m_font).Korean; }
+  QRawFont FallbackFace() { return m_cells.KoreanFace(m_font); }
   void SetGutterImages(const QList<QPixmap>& images);
   const QList<QPixmap>& GutterImages() const { return m_gutterImages; }
   void SetWantTabs(bool value) { m_wantTabs = value; }
@@ -175,20 +176,8 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   QList<QPixmap> m_gutterImages;
   int m_charWidth = 8;
   int m_rowHeight = 16;
-  // Raw fonts per style for placing glyphs cell by cell without text shaping.
-  struct GlyphFonts {
-    QRawFont Primary;
-    QRawFont Korean;
-    int Ascent = 0;
-    bool Underline = false;
-    bool StrikeOut = false;
-    bool Valid = false;
-    // Printable ASCII is most of any line: its glyphs and advances are looked up once.
-    quint32 AsciiGlyph[128] = {};
-    double AsciiAdvance[128] = {};
-  };
-  const GlyphFonts& GlyphFontsFor(const QFont& font);
-  GlyphFonts m_glyphFonts[16];
+  // Glyphs placed cell by cell without text shaping.
+  TVelCellPainter m_cells;
   bool m_wantTabs = true;
   int m_lastLineCount = -1;
 

@@ -21,6 +21,13 @@
 #include "scripting/qt/fScriptProgress.h"
 #include "scripting/qt/fScripter.h"
 #include "search/SearchHistory.h"
+#include "printing/qt/fOptionPrint.h"
+#include "printing/qt/fPrintPreview.h"
+#include "printing/qt/fPrintStatus.h"
+#include "ftp/qt/fFTP.h"
+#include "ftp/qt/fFTPProgress.h"
+#include "ftp/qt/fFTPSite.h"
+#include "ftp/qt/fOptionFTP.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -37,7 +44,10 @@ namespace {
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
-                                "TfrmScripter",     "TfrmConfigScript", "TfrmScriptProgress"};
+                                "TfrmScripter",     "TfrmConfigScript", "TfrmScriptProgress",
+                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus",
+                                "TfrmFTP",          "TfrmFTPProgress", "TfrmFTPSite",
+                                "TfrmOptionFTP"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -48,6 +58,10 @@ QObject* Component(QWidget* form, const QString& path) {
 QString CaptionOf(QWidget* form, const QString& path) {
   QObject* target = Component(form, path);
   if (!target) return "<missing>";
+  if (path.endsWith(QStringLiteral(".Hint"))) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    return widget ? widget->toolTip() : "<no hint>";
+  }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
   if (auto* menu = qobject_cast<QMenu*>(target)) return menu->title();
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
@@ -87,6 +101,13 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmScripter(nullptr, &m_searchSettings));
     forms.emplace_back(new TfrmConfigScript(m_dir.filePath("QUOREDIT.INI").toStdString()));
     forms.emplace_back(new TfrmScriptProgress("x.qsc", nullptr));
+    forms.emplace_back(new TfrmOptionPrint(m_settings));
+    forms.emplace_back(new TfrmPrintPreview);
+    forms.emplace_back(new TfrmPrintStatus);
+    forms.emplace_back(new TfrmFTP);
+    forms.emplace_back(new TfrmFTPProgress);
+    forms.emplace_back(new TfrmFTPSite);
+    forms.emplace_back(new TfrmOptionFTP);
     return forms;
   }
 
