@@ -169,13 +169,7 @@ void TfrmQuorEditMain::showEvent(QShowEvent* event) {
 void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
-  // Languages: the user's folder first, then the shipped files.
-  m_multiLang.SetLanguageFolder(q.LanguagesFolder);
-  std::vector<std::string> shipped;
-  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
-  m_multiLang.SetExtraLanguageFolders(shipped);
-  m_multiLang.LoadLanguage(0);
-  LoadStartupLanguage(m_multiLang, ini.ReadInteger("General", "PreferredLanguage", -1));
+  LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
@@ -438,11 +432,7 @@ TDocument* TfrmQuorEditMain::ActiveDocument() {
   return m_documents.Active();
 }
 
-QString TfrmQuorEditMain::DialogFilter() const {
-  QStringList filters = QtDialogFilters(m_filter);
-  filters << QStringLiteral("모든 파일 (*)");
-  return filters.join(QStringLiteral(";;"));
-}
+QString TfrmQuorEditMain::DialogFilter() const { return FileDialogFilter(m_filter); }
 
 void TfrmQuorEditMain::NewFile() { m_documents.NewFile(); }
 

@@ -152,3 +152,9 @@ QStringList QtDialogFilters(const std::string& filter) {
   }
   return result;
 }
+
+QString FileDialogFilter(const std::string& filter) {
+  QStringList result = QtDialogFilters(filter);
+  result << QStringLiteral("모든 파일 (*)");
+  return result.join(QStringLiteral(";;"));
+}

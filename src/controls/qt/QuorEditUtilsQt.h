@@ -29,5 +29,9 @@ QStringList QtDialogFilters(const std::string& filter);
 void CenterForm(QWidget* form, QWidget* over);
 // Restores a minimised window and brings it (or its open modal box) to the front.
 void ForceForeground(QWidget* window);
+// The file dialogs' filter from the settings' form "Desc|*.a;*.b|...": "Desc [*.a *.b] (*.a *.b)"
+// entries joined by ";;", then one for all files.
+QString FileDialogFilter(const std::string& filter);
+
 // IsFileLocked with its warning box; true when the file cannot be used.
 bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReading);
