@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/QuorEdit.h"
 #include "app/qt/MainActions.h"
@@ -15,6 +14,8 @@
 #include "scripting/qt/fConfigScript.h"
 #include "scripting/qt/fScripter.h"
 #include "search/qt/fResults.h"
+#include "tools/qt/UserTools.h"
+#include "tools/qt/fToolOutput.h"
 #include "view/qt/VelEditorWidget.h"
 
 struct TScriptMenuState {
@@ -73,25 +74,13 @@ void TfrmQuorEditMain::EditScript(const QString& fileName) {
 }
 
 TVelEditorWidget* TfrmQuorEditMain::ScriptOutputEditor() {
-  QWidget* page = m_results->CurrentOutputPage();
-  if (!page) {
-    if (m_results->CreateOutputPage) {
-      page = m_results->CreateOutputPage();
-    } else {
-      // Until the user tools supply output pages: a read-only editor of its own.
-      page = new QWidget;
-      auto* layout = new QVBoxLayout(page);
-      layout->setContentsMargins(0, 0, 0, 0);
-      auto* output = new TVelEditorWidget(page);
-      output->setObjectName(QStringLiteral("edtOutput"));
-      output->Editor().SetOption(aeoReadOnly, true);
-      layout->addWidget(output);
-    }
-    m_results->AddOutputPage(page);
-  }
-  m_results->Tabs()->setCurrentWidget(page);
+  TfrmToolOutput* tab = m_userTools->LatestOutput();
+  // A tool still writing into the latest tab keeps it: the script gets a tab of its own.
+  if (!tab || tab->Running()) tab = m_userTools->NewOutputTab();
+  if (!tab) return nullptr;
+  m_results->Tabs()->setCurrentWidget(tab);
   emit m_results->ShowRequested();
-  return page->findChild<TVelEditorWidget*>();
+  return tab->Editor();
 }
 
 void TfrmQuorEditMain::RunRegisteredScript(const std::string& fileName) {
