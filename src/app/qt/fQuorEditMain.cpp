@@ -121,6 +121,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // Closing the sub-windows below, and later deleting the MDI area itself, activates other
+  // sub-windows; by then this object is no TfrmQuorEditMain any more, so nothing may reach it.
+  disconnect(m_mdiArea, nullptr, this, nullptr);
   // The find flow and the results window use the search settings held by this window.
   delete m_findFlow;
   if (m_results) delete m_results->parentWidget();
