@@ -37,7 +37,7 @@
 #include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"

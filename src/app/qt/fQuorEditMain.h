@@ -135,6 +135,12 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  // The script menu (fQuorEditMainScripts.cpp).
+  void InstallScriptCommands();
+  void RebuildScriptMenu();
+  void EditScript(const QString& fileName);
+  void RunRegisteredScript(const std::string& fileName);
+  TVelEditorWidget* ScriptOutputEditor();
   // Find and replace in files over folders and the open documents (fQuorEditMainFindInFiles.cpp).
   void InstallFindInFilesCommands();
   TDocument* NewSearchResultDocument();  // actNewSearchResult
@@ -205,6 +211,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  std::shared_ptr<struct TScriptMenuState> m_scripts;
   TUserTools* m_userTools = nullptr;
   TClassBrowserPage* m_classBrowser = nullptr;
   TfrmFTP* m_ftp = nullptr;

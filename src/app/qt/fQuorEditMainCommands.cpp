@@ -36,7 +36,7 @@
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelPropSaverQt.h"
@@ -155,13 +155,7 @@ void TfrmQuorEditMain::InstallCommands() {
   m_commands->ToolBars().SetFileToolBar(m_tbFile);
   m_commands->SetStateProvider([this] { return IdleState(); });
   m_commands->SetStatusProvider([this] { return StatusState(); });
-  m_commands->SetMessageSource([](int n, const std::string& arg) {
-    if (arg.empty()) return ShellMessage(n);
-    // Counts go to "%d" placeholders as numbers.
-    if (arg.find_first_not_of("0123456789") == std::string::npos && arg.size() < 10)
-      return ShellMessage(n, std::stoi(arg));
-    return ShellMessage(n, arg);
-  });
+  m_commands->SetMessageSource(CatalogueStatusMessage);
   // Asking the clipboard on every idle pass would be a round trip to the display server.
   auto clipboardChanged = [this] {
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -195,6 +189,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallToolCommands();
   InstallViewCommands();
   InstallFindCommands();
+  InstallScriptCommands();
   InstallSettingsCommands();
   InstallDocumentEvents();
   InstallSortCommands();

@@ -140,15 +140,22 @@ bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReadi
   return true;
 }
 
-QString FileDialogFilter(const std::string& filter) {
+QStringList QtDialogFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList result;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
-    QString masks = parts[i + 1];
-    masks.replace(';', ' ');
-    result << parts[i] + " [" + masks + "] (" + masks + ")";
+    QStringList masks = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& mask : masks)
+      if (mask == QLatin1String("*.*")) mask = QStringLiteral("*");
+    const QString joined = masks.join(' ');
+    result << parts[i] + " [" + joined + "] (" + joined + ")";
   }
+  return result;
+}
+
+QString FileDialogFilter(const std::string& filter) {
+  QStringList result = QtDialogFilters(filter);
   result << QStringLiteral("모든 파일 (*)");
   return result.join(QStringLiteral(";;"));
 }

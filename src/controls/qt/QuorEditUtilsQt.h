@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ void ShowInformation(QWidget* owner, const QString& text, const QString& caption
 
 // A small modal box asking one line of text (at most 255 characters); true and value set on OK.
 bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* font, bool password, QString& value);
+
+// "Desc|*.a;*.b|…" to the file dialogs' "Desc [*.a *.b] (*.a *.b)" entries; "*.*" means every file.
+QStringList QtDialogFilters(const std::string& filter);
 
 // Centres form over the window over (or the screen); halves are rounded toward zero.
 void CenterForm(QWidget* form, QWidget* over);

@@ -1,4 +1,4 @@
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
