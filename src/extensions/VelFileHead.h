@@ -6,7 +6,7 @@
 #include <string>
 
 // Large enough for any real list or template file.
-inline constexpr size_t MaxTypingAidFileSize = size_t{16} << 20;
+inline constexpr size_t MaxTypingAidFileSize = size_t{4} << 20;
 
 // The first `limit` bytes of a regular file; *cut is set when the file holds more. Anything
 // but a regular file (a folder, a FIFO) and every read error raise EFileError.

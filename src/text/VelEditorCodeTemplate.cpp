@@ -97,7 +97,10 @@ void TVelEditor::InsertCodeTemplate(std::string_view code) {
     const TVelPoint at = m_caret;
     const std::string_view raw = m_lines->Strings(at.Line);
     const int width = ExpandedLineLength(at.Line);
-    const int beyond = std::max(0, at.Col - width);
+    // Text typed beyond the line's end is padded up to the caret only where the caret may
+    // stand there; otherwise it goes at the line's end.
+    const bool pads = m_options.Contains(aeoScrollPastEOL) && !m_wordWrap;
+    const int beyond = pads ? std::max(0, at.Col - width) : 0;
     const int insertByte = std::min(GetActualPosInStr(raw, at.Col), static_cast<int>(raw.size()));
     TPreparedCode prepared = PrepareCode(code, IndentAt(raw, insertByte, beyond));
     // Conversion keeps every character's length, so the mark's offset stays valid.
