@@ -183,6 +183,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadAutoCorrectList();
   LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
@@ -263,6 +264,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
     view->EditorWidget().SetShortCut(m_keyMap.get());
     view->EditorWidget().SetMacro(m_macro.get());
+    AttachTypingAids(doc, view->EditorWidget());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {

@@ -23,6 +23,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TCodeTemplatesForm;
 class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
@@ -88,6 +89,10 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void InstallFtpCommands();
+  // Auto-correct and code templates (fQuorEditMainTemplates.cpp).
+  void LoadAutoCorrectList();
+  void AttachTypingAids(TDocument& doc, TVelEditorWidget& widget);
+  void ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widget);
   void LoadFtpSiteList();
   void SaveFtpSiteList();
   void LoadCommandSettings();
@@ -163,6 +168,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
   TfrmFTP* m_ftp = nullptr;
+  TCodeTemplatesForm* m_templatesForm = nullptr;  // the template chooser, made on first use
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

@@ -173,6 +173,7 @@ void TCodeTemplatesForm::hideEvent(QHideEvent* event) {
   m_model->SetTemplates(nullptr);
   m_lvCode->SetTemplates(nullptr);
   m_templates = nullptr;
+  emit closed();
 }
 
 void TCodeTemplatesForm::LayOutColumns() {

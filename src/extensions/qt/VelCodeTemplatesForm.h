@@ -46,6 +46,9 @@ class TCodeTemplatesForm : public QFrame {
   // Where the chooser opens for a caret (screen coordinates of its top left and row height).
   static QPoint PlaceFor(QPoint caretTop, int rowHeight, QSize size);
 
+ signals:
+  void closed();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

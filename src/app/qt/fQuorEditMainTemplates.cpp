@@ -1,0 +1,76 @@
+// Auto-correct and code templates in the main window: the program's one corrector (its list
+// file and its [General] keys), and for each document editor the corrector, the template
+// expansion of Ctrl+J and the template chooser.
+#include <QApplication>
+
+#include "app/QuorEdit.h"
+#include "app/VelIniFile.h"
+#include "app/qt/VelEditorView.h"
+#include "app/qt/fEditor.h"
+#include "app/qt/fQuorEditMain.h"
+#include "controls/qt/QuorEditUtilsQt.h"
+#include "extensions/VelCodeTemplates.h"
+#include "extensions/VelEditorAutoCorrector.h"
+#include "extensions/VelEditorCommander.h"
+#include "extensions/qt/VelCodeTemplatesForm.h"
+#include "text/CodePage.h"
+#include "text/FileIO.h"
+#include "view/VelDataFolders.h"
+#include "view/qt/QtAnsi.h"
+#include "view/qt/VelEditorWidget.h"
+
+void TfrmQuorEditMain::LoadAutoCorrectList() {
+  TVelEditorAutoCorrector& corrector = ProgramAutoCorrector();
+  corrector.OnBeep = [] { QApplication::beep(); };
+  TVelIniFile ini(QuorEdit().IniFileName);
+  corrector.SetEnabled(ini.ReadBool("General", "UseAutoCorrect", true));
+  corrector.SetBeepOnCorrect(ini.ReadBool("General", "BeepOnAutoCorrect", true));
+  corrector.SetActivationKey(
+      CodePage::Ansi().FromUtf8(ini.ReadString("General", "AutoCorrectActivationKey", ",:.=[](){} ")));
+  // The user's list when there is one, else the shipped starter list.
+  const std::string file = TVelDataFolders::Default().Find("autocorr.dat");
+  if (file.empty()) return;
+  try {
+    const TVelLoadReport report = corrector.LoadFromFile(file);
+    if (!report.Warning.empty())
+      ShowWarning(this, QString::fromStdString(report.Warning), QString::fromStdString(report.WarningCaption));
+  } catch (const EFileError& e) {
+    ShowWarning(this, QString::fromStdString(e.what()), QStringLiteral("QuorEdit"));
+  }
+}
+
+void TfrmQuorEditMain::AttachTypingAids(TDocument& doc, TVelEditorWidget& widget) {
+  widget.Editor().SetAutoCorrector(&ProgramAutoCorrector());
+  TVelCodeTemplates& templates = doc.CodeTemplates();
+  TVelEditor* editor = &widget.Editor();
+  templates.OnInsertTemplate = [editor](TVelCodeTemplates&, const std::string& code) { editor->InsertCodeTemplate(code); };
+  widget.Commander().OnShowCodeTemplates = [this, &doc, &widget](TVelEditor&) { ShowCodeTemplates(doc, widget); };
+}
+
+void TfrmQuorEditMain::ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widget) {
+  TVelCodeTemplates& templates = doc.CodeTemplates();
+  // The chooser's look is an editor setting, read where it is used.
+  TVelIniFile ini(QuorEdit().IniFileName);
+  templates.SetWidth(ini.ReadInteger("Editor Settings", "CodeTemplatesWidth", 400));
+  templates.SetHeight(ini.ReadInteger("Editor Settings", "CodeTemplatesHeight", 100));
+  const std::string font = ini.ReadString("Editor Settings", "CodeTemplatesFont", "");
+  if (!font.empty()) templates.SetFont(font);
+  try {
+    if (ExpandCodeTemplate(widget.Editor(), templates)) return;
+    if (!m_templatesForm) {
+      m_templatesForm = new TCodeTemplatesForm(this);
+      connect(m_templatesForm, &TCodeTemplatesForm::closed, this, [this] {
+        if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
+      });
+    }
+    QRect caret = widget.CaretRect();
+    if (caret.isNull()) {
+      const TVelRect t = widget.Editor().GetEditRect();
+      caret = QRect(t.Left, t.Top, 2, widget.RowHeight());
+    }
+    const QPoint top = widget.viewport()->mapToGlobal(caret.topLeft());
+    m_templatesForm->Popup(templates, TCodeTemplatesForm::PlaceFor(top, widget.RowHeight(), {templates.Width(), templates.Height()}));
+  } catch (const EFileError& e) {
+    ShowWarning(this, QString::fromStdString(e.what()), QStringLiteral("QuorEdit"));
+  }
+}
