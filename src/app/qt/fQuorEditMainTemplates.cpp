@@ -3,6 +3,7 @@
 // expansion of Ctrl+J and the template chooser.
 #include <QApplication>
 
+#include "app/AutoCorrectSettings.h"
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
 #include "app/qt/VelEditorView.h"
@@ -13,30 +14,16 @@
 #include "extensions/VelEditorAutoCorrector.h"
 #include "extensions/VelEditorCommander.h"
 #include "extensions/qt/VelCodeTemplatesForm.h"
-#include "text/CodePage.h"
 #include "text/FileIO.h"
 #include "view/VelDataFolders.h"
 #include "view/qt/QtAnsi.h"
 #include "view/qt/VelEditorWidget.h"
 
 void TfrmQuorEditMain::LoadAutoCorrectList() {
-  TVelEditorAutoCorrector& corrector = ProgramAutoCorrector();
-  corrector.OnBeep = [] { QApplication::beep(); };
-  TVelIniFile ini(QuorEdit().IniFileName);
-  corrector.SetEnabled(ini.ReadBool("General", "UseAutoCorrect", true));
-  corrector.SetBeepOnCorrect(ini.ReadBool("General", "BeepOnAutoCorrect", true));
-  corrector.SetActivationKey(
-      CodePage::Ansi().FromUtf8(ini.ReadString("General", "AutoCorrectActivationKey", ",:.=[](){} ")));
-  // The user's list when there is one, else the shipped starter list.
-  const std::string file = TVelDataFolders::Default().Find("autocorr.dat");
-  if (file.empty()) return;
-  try {
-    const TVelLoadReport report = corrector.LoadFromFile(file);
-    if (!report.Warning.empty())
-      ShowWarning(this, QString::fromStdString(report.Warning), QString::fromStdString(report.WarningCaption));
-  } catch (const EFileError& e) {
-    ShowWarning(this, QString::fromStdString(e.what()), QStringLiteral("QuorEdit"));
-  }
+  ProgramAutoCorrector().OnBeep = [] { QApplication::beep(); };
+  const TAutoCorrectLoadNote note =
+      LoadAutoCorrectSettings(ProgramAutoCorrector(), TVelIniFile(QuorEdit().IniFileName), TVelDataFolders::Default());
+  if (!note.Text.empty()) ShowWarning(this, QString::fromStdString(note.Text), QString::fromStdString(note.Caption));
 }
 
 void TfrmQuorEditMain::AttachTypingAids(TDocument& doc, TVelEditorWidget& widget) {

@@ -91,8 +91,8 @@ void TfrmOptionAutoCorrect::SaveSettings() {
   m_corrector->SaveToFile(m_folders.Writable("autocorr.dat"));
   m_corrector->SetEnabled(m_chkUseAutoCorrect->isChecked());
   m_corrector->SetBeepOnCorrect(m_chkBeepOnCorrect->isChecked());
-  // The setter adds the blank and the semicolon that are always triggers.
-  m_corrector->SetActivationKey(QStringToAnsi(m_txtActivationKey->text()));
+  // The blank is always a trigger; the setter adds the semicolon when missing.
+  m_corrector->SetActivationKey(QStringToAnsi(m_txtActivationKey->text()) + " ");
   m_settings.WriteString("General", "UseAutoCorrect", m_corrector->Enabled() ? "True" : "False");
   m_settings.WriteString("General", "BeepOnAutoCorrect", m_corrector->BeepOnCorrect() ? "True" : "False");
   m_settings.WriteString("General", "AutoCorrectActivationKey", CodePage::Ansi().ToUtf8(m_corrector->ActivationKey()));
