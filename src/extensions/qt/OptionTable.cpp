@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "app/qt/GetMsgQt.h"
+
 QTableWidget* NewOptionTable(QWidget* parent, const char* name) {
   auto* table = NamedWidget(new QTableWidget(0, 2, parent), name);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -43,4 +45,10 @@ void StartEditing(QTableWidget* table, int row, int column) {
   if (row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount()) return;
   table->setCurrentCell(row, column);
   if (table->isVisible()) table->editItem(table->item(row, column));
+}
+
+void DeleteOptionRow(QTableWidget* table, int row, const TOptionConfirm& confirm, const QString& caption) {
+  if (row < 0 || row >= table->rowCount()) return;
+  if (confirm && !confirm(GetMsgQ(12, OptionCell(table, row, 0)), caption)) return;
+  RemoveOptionRow(table, row);
 }

@@ -104,10 +104,7 @@ void TfrmOptionAutoCorrect::AddRow() {
 }
 
 void TfrmOptionAutoCorrect::DeleteRow(int row) {
-  if (row < 0 || row >= m_vtAutoCorrect->rowCount()) return;
-  const QString text = GetMsgQ(12, OptionCell(m_vtAutoCorrect, row, colTyped));
-  if (Confirm && !Confirm(text, windowTitle())) return;
-  RemoveOptionRow(m_vtAutoCorrect, row);
+  DeleteOptionRow(m_vtAutoCorrect, row, Confirm, windowTitle());
 }
 
 void TfrmOptionAutoCorrect::EditCurrent() {

@@ -160,10 +160,7 @@ void TfrmOptionCodeTemplate::EditRow(int row, int column) {
 }
 
 void TfrmOptionCodeTemplate::DeleteRow(int row) {
-  if (row < 0 || row >= m_vtTemplate->rowCount()) return;
-  const QString text = GetMsgQ(12, OptionCell(m_vtTemplate, row, colFile));
-  if (Confirm && !Confirm(text, windowTitle())) return;
-  RemoveOptionRow(m_vtTemplate, row);
+  DeleteOptionRow(m_vtTemplate, row, Confirm, windowTitle());
 }
 
 int TfrmOptionCodeTemplate::AutoSearch() {
