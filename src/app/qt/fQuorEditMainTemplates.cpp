@@ -50,12 +50,12 @@ void TfrmQuorEditMain::ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widge
         if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
       });
     }
-    QRect caret = widget.CaretRect();
-    if (caret.isNull()) {
-      const TVelRect t = widget.Editor().GetEditRect();
-      caret = QRect(t.Left, t.Top, 2, widget.RowHeight());
-    }
-    const QPoint top = widget.viewport()->mapToGlobal(caret.topLeft());
+    // The caret's cell, whether or not the editor has the focus at this moment.
+    const TVelEditor& ed = widget.Editor();
+    const TVelRect edit = ed.GetEditRect();
+    const QPoint caret(edit.Left + (ed.CaretX() - ed.LeftCol()) * widget.CharWidth(),
+                       edit.Top + (ed.CaretY() - ed.TopLine()) * widget.RowHeight());
+    const QPoint top = widget.viewport()->mapToGlobal(caret);
     m_templatesForm->Popup(templates, TCodeTemplatesForm::PlaceFor(top, widget.RowHeight(), {templates.Width(), templates.Height()}));
   } catch (const EFileError& e) {
     ShowWarning(this, QString::fromStdString(e.what()), QStringLiteral("QuorEdit"));
