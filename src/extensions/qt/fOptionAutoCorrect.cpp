@@ -91,8 +91,11 @@ void TfrmOptionAutoCorrect::SaveSettings() {
   m_corrector->SaveToFile(m_folders.Writable("autocorr.dat"));
   m_corrector->SetEnabled(m_chkUseAutoCorrect->isChecked());
   m_corrector->SetBeepOnCorrect(m_chkBeepOnCorrect->isChecked());
-  // The blank is always a trigger; the setter adds the semicolon when missing.
-  m_corrector->SetActivationKey(QStringToAnsi(m_txtActivationKey->text()) + " ");
+  // The blank is always a trigger (the setter adds the semicolon when missing). It is added
+  // only when missing, so that applying the page again does not add a blank each time.
+  std::string keys = QStringToAnsi(m_txtActivationKey->text());
+  if (keys.find(' ') == std::string::npos) keys += ' ';
+  m_corrector->SetActivationKey(keys);
   m_settings.WriteString("General", "UseAutoCorrect", m_corrector->Enabled() ? "True" : "False");
   m_settings.WriteString("General", "BeepOnAutoCorrect", m_corrector->BeepOnCorrect() ? "True" : "False");
   m_settings.WriteString("General", "AutoCorrectActivationKey", CodePage::Ansi().ToUtf8(m_corrector->ActivationKey()));

@@ -135,6 +135,11 @@ void TypingAidsFormsTest::autoCorrectPageWritesCompleteRowsAndTheKeys() {
   QCOMPARE(settings.ReadString("General", "BeepOnAutoCorrect", ""), std::string("False"));
   QCOMPARE(settings.ReadString("General", "AutoCorrectActivationKey", ""), std::string("abc ;"));
 
+  // Applying the page again keeps the keys as they are.
+  page.LoadSettings();
+  page.SaveSettings();
+  QCOMPARE(corrector.ActivationKey(), std::string("abc ;"));
+
   // The list file reads back to the same entries.
   TVelEditorAutoCorrector reread;
   reread.LoadFromFile(folders.Writable("autocorr.dat"));
