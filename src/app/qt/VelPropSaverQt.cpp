@@ -12,6 +12,7 @@
 
 #include "app/VelIniValueForms.h"
 #include "controls/qt/VelFontDescQt.h"
+#include "view/qt/QtColors.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ std::string TQtPropertyOwner::GetPropertyText(const std::string& component, cons
     case QMetaType::QStringList: return StringListText(v.toStringList());
     case QMetaType::QColor: {
       QColor c = v.value<QColor>();
-      return ColorToIniText(RGBColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                                     static_cast<uint8_t>(c.blue())));
+      return ColorToIniText(QColorToTColor(c));
     }
     case QMetaType::QFont: {
       QFont f = v.value<QFont>();
@@ -157,7 +157,7 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
     case QMetaType::QStringList: obj->setProperty(name, TextStringList(text)); break;
     case QMetaType::QColor: {
       TColor c = IniTextToColor(text, clNone);
-      if (c != clNone) obj->setProperty(name, QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)));
+      if (c != clNone) obj->setProperty(name, TColorToQColor(c, QPalette()));
       break;
     }
     case QMetaType::QFont: obj->setProperty(name, FontFromDesc(IniTextToFont(text), obj->property(name).value<QFont>())); break;
@@ -165,7 +165,9 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
   }
 }
 
-bool TQtPropertyOwner::IsTopLevel() const { return m_window->parentWidget() == nullptr; }
+// A dialog owned by the main window is still a window of its own; a page embedded in another
+// window (a document window in the frame, an option page) is not.
+bool TQtPropertyOwner::IsTopLevel() const { return m_window->isWindow(); }
 
 TVelPlacement TQtPropertyOwner::NormalPlacement() const {
   QRect r = m_window->isMaximized() || m_window->isMinimized() ? m_window->normalGeometry() : m_window->geometry();
