@@ -195,6 +195,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
   LoadUserTools();
+  LoadAutoCorrectList();
   LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
@@ -276,6 +277,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     view->EditorWidget().SetShortCut(m_keyMap.get());
     view->EditorWidget().SetMacro(m_macro.get());
     ConnectEditorEvents(doc, view->EditorWidget());
+    AttachTypingAids(doc, view->EditorWidget());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {

@@ -24,6 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TCodeTemplatesForm;
 class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
@@ -109,6 +110,10 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void InstallFtpCommands();
+  // Auto-correct and code templates (fQuorEditMainTemplates.cpp).
+  void LoadAutoCorrectList();
+  void AttachTypingAids(TDocument& doc, TVelEditorWidget& widget);
+  void ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widget);
   void LoadFtpSiteList();
   void SaveFtpSiteList();
   void LoadCommandSettings();
@@ -215,6 +220,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   TUserTools* m_userTools = nullptr;
   TClassBrowserPage* m_classBrowser = nullptr;
   TfrmFTP* m_ftp = nullptr;
+  TCodeTemplatesForm* m_templatesForm = nullptr;  // the template chooser, made on first use
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
