@@ -117,6 +117,7 @@ void TVelEditorStrings::Line::Assign(std::string_view text) {
 static_assert(sizeof(TVelLineAttribute) == 4);
 
 void TVelEditorStrings::Changed() {
+  ++m_changeCount;
   if (m_updateCount > 0) {
     m_changedInUpdate = true;
     return;
@@ -584,7 +585,7 @@ void TVelEditorStrings::WriteAnsiRuns(const std::function<void(std::string_view)
   };
   auto bufferEndOf = [&](const char* p) -> const char* {
     for (const auto& b : m_buffers)
-      if (p >= b.get() && p < b.get() + b.get_deleter().Size) return b.get() + b.get_deleter().Size;
+      if (p >= b.get() && p < b.get() + b.Size) return b.get() + b.Size;
     return nullptr;
   };
   const size_t n = m_lines.size();

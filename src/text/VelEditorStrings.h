@@ -15,6 +15,7 @@
 
 class TFileReader;
 struct TFileBytes;
+class TTextSnapshot;
 
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
@@ -122,6 +123,17 @@ class TVelEditorStrings {
   void LoadFromFile(const std::string& fileName);
 
   std::string GetTextStr() const;
+  // The ANSI text as saving joins it (every line with its break), held apart from the store:
+  // unchanged lines are shared with the loaded buffers, so taking one costs little even for a
+  // very large document, and later edits or loads leave it untouched (bodies in TextSnapshot.cpp).
+  TTextSnapshot TakeSnapshot() const;
+  // Replaces the whole content by the text at data[offset, offset + length), taken over without
+  // a copy and split only at style's own break; NUL bytes and other line-break bytes stay in
+  // their lines, so the text saves back byte for byte. The line-break style becomes style.
+  void TakeSplitText(TLargeBuffer data, size_t offset, size_t length, TVelLineBreakStyle style);
+  // Counts every change announced through OnChange (also inside an update); a watcher compares
+  // it to learn that the text or its format changed without listening to every edit.
+  uint64_t ChangeCount() const { return m_changeCount; }
   // The bytes SaveToStream writes; an unknown encoding becomes ateAnsi.
   std::string EncodeText();
   // The same bytes, handed to sink piece by piece (a mark, then the text in chunks).
@@ -178,8 +190,17 @@ class TVelEditorStrings {
   // are valid UTF-8 with a byte above 0x7F; returns the length of the text.
   size_t DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes);
 
+  // A loaded buffer, shared with the snapshots that point into it.
+  struct SharedBuffer {
+    SharedBuffer(TLargeBuffer buffer) : Size(buffer.get_deleter().Size), Data(std::move(buffer)) {}  // NOLINT: implicit on purpose
+    const char* get() const { return Data.get(); }
+    size_t Size;
+    std::shared_ptr<const char[]> Data;
+  };
+
   std::vector<Line, TLargeAllocator<Line>> m_lines;
-  std::vector<TLargeBuffer> m_buffers;
+  std::vector<SharedBuffer> m_buffers;
+  uint64_t m_changeCount = 0;
   int m_updateCount = 0;
   bool m_changedInUpdate = false;
   TVelTextEncoding m_encoding = ateUnknown;
