@@ -46,9 +46,16 @@ TRecoveryKeeper::TRecoveryKeeper(TDocumentList& documents, const std::string& fo
       m_writer(std::make_unique<TRecoveryWriter>()) {}
 
 TRecoveryKeeper::~TRecoveryKeeper() {
+  // Documents still open and modified were not asked about (the window went without closing):
+  // their newest text stays for the next start.
   std::set<const TDocument*> open;
-  for (const auto& doc : m_documents.Items())
-    if (doc->Editor().Modified()) open.insert(doc.get());
+  for (const auto& doc : m_documents.Items()) {
+    if (!doc->Editor().Modified() || !m_settings.Enabled) continue;
+    open.insert(doc.get());
+    TDocState& state = StateOf(*doc);
+    Look(*doc, state, Clock::now());
+    if (!state.HasWritten || !(state.Written == state.Seen)) WriteNow(*doc, state);
+  }
   for (auto& [doc, state] : m_states)
     if (!open.count(doc) && state.OnDisk) Drop(state);
   m_writer->Flush();

@@ -40,6 +40,7 @@
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
 #include "printing/qt/VelPrintFlow.h"
+#include "recovery/qt/RecoveryDriver.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -129,6 +130,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // First, while the documents are there: those not closed through the close question keep
+  // their recovery files.
+  m_recovery.reset();
   // The find flow and the results window use the search settings held by this window.
   delete m_findFlow;
   if (m_results) delete m_results->parentWidget();
@@ -204,6 +208,7 @@ void TfrmQuorEditMain::FirstShow() {
   LoadCommandSettings();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
+  OfferRecovery();
 }
 
 void TfrmQuorEditMain::OpenStartupDocuments() {

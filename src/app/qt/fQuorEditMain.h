@@ -34,6 +34,7 @@ class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
 class TVelPrintFlow;
+class TRecoveryDriver;
 struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
@@ -52,6 +53,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TRecoveryDriver* Recovery() const { return m_recovery.get(); }
   std::string OpenFilter() const { return m_filter; }
 
  public slots:
@@ -85,6 +87,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallToolCommands();
   void InstallViewCommands();
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  void InstallRecoveryCommands();  // fQuorEditMainRecovery.cpp
+  void OfferRecovery();
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void LoadCommandSettings();
   void SaveCommandSettings();
@@ -175,4 +179,6 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   };
   std::map<const TDocument*, Window> m_windows;
   std::map<const TDocument*, QPointer<TfrmEditor>> m_leaving;  // between removal and discard
+  // Recovery files of unsaved documents; after the document list, so it goes first.
+  std::unique_ptr<TRecoveryDriver> m_recovery;
 };

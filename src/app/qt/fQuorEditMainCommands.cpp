@@ -199,6 +199,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallPrintCommands();
+  InstallRecoveryCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
