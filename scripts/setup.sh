@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags unicode-data
   fonts-nanum fonts-noto-cjk
-  python3 python3-pyftpdlib microsocks
+  python3 python3-pyftpdlib microsocks gnome-keyring dbus-daemon dbus-bin
   source-highlight python3-pygments
   xvfb xauth xdotool imagemagick
   poppler-utils cups-daemon cups-client

@@ -197,17 +197,22 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
     if (OnActivate) OnActivate(*open);
     return open;
   }
-  if (IsFtpName(name)) {
-    m_ui.ShowWarningText("\"" + name + "\"\n\nFTP is not available.");
-    return nullptr;
+  std::string local = name;
+  const bool ftp = IsFtpName(name);
+  if (ftp) {
+    if (!FtpAvailable(name)) return nullptr;
+    local = Ftp->DownloadToTemp(name);
+    if (local.empty()) return nullptr;
   }
+  TDocument* doc = nullptr;
   TVelIniFile ini = Ini();
-  if (!IsFileLocked(name, true) && ini.ReadBool("General", "PromptLargeFile", true)) {
-    std::int64_t limit = std::int64_t{std::clamp(ini.ReadInteger("General", "LargeFileSize", 10), 1, 1000)} * 1000000;
-    if (GetFileSize64(name) > limit && !m_ui.AskYesNo(dqLargeFile, name)) return nullptr;
+  std::int64_t limit = std::int64_t{std::clamp(ini.ReadInteger("General", "LargeFileSize", 10), 1, 1000)} * 1000000;
+  if (IsFileLocked(local, true) || !ini.ReadBool("General", "PromptLargeFile", true) || GetFileSize64(local) <= limit ||
+      m_ui.AskYesNo(dqLargeFile, name)) {
+    doc = CreateDocument(local, ftp ? name : std::string(), true);
+    if (doc && OnAddMru) OnAddMru(name);
   }
-  TDocument* doc = CreateDocument(name, {}, true);
-  if (doc && OnAddMru) OnAddMru(name);
+  if (ftp) std::remove(local.c_str());
   return doc;
 }
 
@@ -230,7 +235,8 @@ TDocument* TDocumentList::OpenByName(const std::string& fileName, const std::str
     OnImportTools(fileName, false);
     return nullptr;
   }
-  if (ExistingFile(fileName)) {
+  // An FTP name is fetched; it never becomes an empty document that a save would upload.
+  if (ExistingFile(fileName) || IsFtpName(fileName)) {
     doc = OpenDocument(fileName);
   } else {
     // Bound to its name: Save writes there without asking.
@@ -245,7 +251,7 @@ TDocument* TDocumentList::OpenByName(const std::string& fileName, const std::str
 void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& currentFolder) {
   TLineSuffix split = SplitLineSuffix(arg);
   if (split.fileName.empty()) return;
-  std::string name = ExpandFileName(split.fileName, currentFolder);
+  std::string name = IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName, currentFolder);
   std::string ext = UpperCaseAscii(ExtractFileExt(name));
   if (ext == ".QPJ" && OnOpenProjectGroup) {
     OnOpenProjectGroup(name);
@@ -256,7 +262,7 @@ void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& c
     OnImportTools(name, true);
     return;
   }
-  if (!ExistingFile(name)) {
+  if (!ExistingFile(name) && !IsFtpName(name)) {
     m_ui.ShowMessageNo(79, name);
     return;
   }
@@ -273,8 +279,11 @@ bool TDocumentList::Save(TDocument& doc) {
   if (ini.ReadBool("General", "TrimTrailSpaceOnSave", false)) editor.TrimTrailingSpace();
   const std::string name = doc.FileName();
   if (IsFtpName(name)) {
-    m_ui.ShowWarningText("\"" + name + "\"\n\nFTP is not available.");
-    return false;
+    if (editor.ReadOnly() && !m_ui.AskYesNo(dqSaveReadOnly, name)) return false;
+    if (editor.Lines().HasUnrepresentableChars() && !m_ui.AskYesNo(dqSaveLossy, name)) return false;
+    if (!UploadDocument(doc, name)) return false;
+    if (doc.OnStateChanged) doc.OnStateChanged();
+    return true;
   }
   // A document or file marked read-only is written only when the user says so.
   if ((editor.ReadOnly() || !WritableByMode(name)) && !m_ui.AskYesNo(dqSaveReadOnly, name)) return false;
@@ -336,8 +345,72 @@ bool TDocumentList::SaveAs(TDocument& doc) {
   return true;
 }
 
+bool TDocumentList::FtpAvailable(const std::string& name) {
+  if (Ftp) return true;
+  m_ui.ShowWarningText("\"" + name + "\"\n\nFTP is not available.");
+  return false;
+}
+
+// The text goes to a private temporary copy that is uploaded and then deleted in every case.
+// The document stays modified unless the upload went through.
+bool TDocumentList::UploadDocument(TDocument& doc, const std::string& ftpName) {
+  if (!FtpAvailable(ftpName)) return false;
+  TDocumentEditor& editor = doc.Editor();
+  std::string temp;
+  bool ok = false;
+  try {
+    temp = CreateTempFile("QE");
+    editor.SaveToFile(temp);
+    editor.SetModified(true);
+    // A copy that came out empty from a document that is not would wipe the server's file.
+    const bool emptyText = editor.Lines().Count() == 0 || (editor.Lines().Count() == 1 && editor.Lines()[0].empty());
+    if (GetFileSize64(temp) == 0 && !emptyText) throw EFileError(temp, "the document could not be written for upload");
+    ok = Ftp->UploadTo(temp, ftpName);
+  } catch (const EFileError& e) {
+    editor.SetModified(true);
+    m_ui.ShowWarningText(e.what());
+  }
+  if (!temp.empty()) std::remove(temp.c_str());
+  doc.ChangePending = false;
+  if (ok) editor.SetModified(false);
+  return ok;
+}
+
+bool TDocumentList::SaveToFtp(TDocument& doc, const std::string& ftpName) {
+  if (!UploadDocument(doc, ftpName)) {
+    if (doc.OnStateChanged) doc.OnStateChanged();
+    return false;
+  }
+  doc.Editor().SetFileName(ftpName);
+  doc.IsNamed = true;
+  doc.FileTime = 0;
+  if (doc.OnStateChanged) doc.OnStateChanged();
+  return true;
+}
+
+// Downloaded again under its own name; a failed download leaves the document as it was.
+void TDocumentList::ReloadFromFtp(TDocument& doc, TVelTextEncoding encoding) {
+  const std::string name = doc.FileName();
+  if (!FtpAvailable(name)) return;
+  const std::string local = Ftp->DownloadToTemp(name);
+  if (local.empty()) return;
+  TDocumentEditor& editor = doc.Editor();
+  editor.Lines().SetEncoding(encoding);
+  try {
+    editor.LoadFromFile(local);
+    editor.SetModified(false);
+  } catch (const EFileError& e) {
+    m_ui.ShowWarningText(e.what());
+  }
+  editor.SetFileName(name);
+  std::remove(local.c_str());
+  doc.ChangePending = false;
+  if (doc.OnStateChanged) doc.OnStateChanged();
+}
+
 void TDocumentList::Reload(TDocument& doc, TVelTextEncoding encoding) {
-  if (!doc.IsNamed || IsFtpName(doc.FileName())) return;
+  if (!doc.IsNamed) return;
+  if (IsFtpName(doc.FileName())) return ReloadFromFtp(doc, encoding);
   TDocumentEditor& editor = doc.Editor();
   std::string name = doc.FileName();
   editor.Lines().SetEncoding(encoding);

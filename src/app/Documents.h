@@ -53,6 +53,16 @@ std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle sty
 bool SameDocumentName(const std::string& a, const std::string& b);
 std::int64_t FileTimeOf(const std::string& fileName);  // nanoseconds; 0 when missing
 
+// Documents named "FTP:site:path" travel through this; the FTP window provides it. Each call
+// reports its own failures to the user.
+class TDocumentFtp {
+ public:
+  virtual ~TDocumentFtp() = default;
+  // A new temporary file holding the download; empty when it failed or was cancelled.
+  virtual std::string DownloadToTemp(const std::string& ftpName) = 0;
+  virtual bool UploadTo(const std::string& localFile, const std::string& ftpName) = 0;
+};
+
 class TDocument {
  public:
   explicit TDocument(std::unique_ptr<TDocumentEditor> editor) : m_editor(std::move(editor)) {}
@@ -97,6 +107,8 @@ class TDocumentList {
   // handler such a file opens as a document. fromHandOver: the name came from another process.
   std::function<void(const std::string&)> OnOpenProjectGroup;
   std::function<void(const std::string&, bool fromHandOver)> OnImportTools;
+  // Without it FTP names cannot be opened or saved (the user is told so).
+  TDocumentFtp* Ftp = nullptr;
 
   const std::vector<std::unique_ptr<TDocument>>& Items() const { return m_docs; }  // selector order
   TDocument* Active() const { return m_active; }
@@ -113,6 +125,8 @@ class TDocumentList {
 
   bool Save(TDocument& doc);
   bool SaveAs(TDocument& doc);
+  // Uploads the document under ftpName; on success the document takes that name.
+  bool SaveToFtp(TDocument& doc, const std::string& ftpName);
   void Reload(TDocument& doc, TVelTextEncoding encoding);
   // The document's own close question (and bookmark keeping). True when it may close.
   bool CloseQuery(TDocument& doc);
@@ -133,6 +147,9 @@ class TDocumentList {
   void StoreBookmark(TDocument& doc);
   void ApplyBookmark(TDocument& doc, const std::string& name);
   void Remove(TDocument& doc);
+  bool UploadDocument(TDocument& doc, const std::string& ftpName);
+  void ReloadFromFtp(TDocument& doc, TVelTextEncoding encoding);
+  bool FtpAvailable(const std::string& name);
   TQuorEdit& m_state;
   TDocumentUi& m_ui;
   std::vector<std::unique_ptr<TDocument>> m_docs;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 bool IsFtpName(std::string_view name) { return name.substr(0, 4) == "FTP:"; }
 
@@ -148,6 +149,15 @@ std::int64_t GetFileSize64(const std::string& fileName) {
   struct stat st {};
   if (stat(fileName.c_str(), &st) != 0) return -1;
   return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string CreateTempFile(const std::string& prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) throw EFileError(name, std::strerror(errno));
+  ::close(fd);
+  return name;
 }
 
 bool IsFileLocked(const std::string& fileName, bool forReading, std::string* reason) {

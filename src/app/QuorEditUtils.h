@@ -52,6 +52,10 @@ std::string GetEnvironmentText(const std::string& name);
 // -1 when the file cannot be examined.
 std::int64_t GetFileSize64(const std::string& fileName);
 
+// A new empty file "<prefix>XXXXXX" in the system's temporary folder, readable by the user
+// only (mkstemp: no other program can have put a file or link there first). Throws EFileError.
+std::string CreateTempFile(const std::string& prefix);
+
 // True when the file exists but cannot be opened for reading (or writing); then reason holds
 // the text to show: the name in double quotes, two line breaks and the system's reason.
 bool IsFileLocked(const std::string& fileName, bool forReading, std::string* reason = nullptr);

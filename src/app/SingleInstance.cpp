@@ -108,7 +108,8 @@ std::string AbsoluteArgument(const std::string& arg, const std::string& currentF
   const std::string uriPath = LocalPathOfFileUri(arg);
   if (!uriPath.empty()) return uriPath;
   TLineSuffix split = SplitLineSuffix(arg);
-  if (split.fileName.empty()) return arg;
+  // "FTP:site:path" names a file on a server, not one in the current folder.
+  if (split.fileName.empty() || IsFtpName(split.fileName)) return arg;
   return ExpandFileName(split.fileName, currentFolder) + split.suffix;
 }
 

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
+#include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
 
 namespace {
@@ -363,6 +364,111 @@ TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
     EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
     m_docs.RemoveWithoutAsking(*doc);
   }
+}
+
+namespace {
+
+// FTP names resolved against a local folder ("FTP:site:/a.txt" is <folder>/a.txt), so the
+// document rules can be checked headless; the FTP tests run the same paths against a server.
+class FolderFtp : public TDocumentFtp {
+ public:
+  explicit FolderFtp(std::string folder) : m_folder(std::move(folder)) {}
+  bool Fail = false;
+  std::vector<std::string> Temps;
+  std::string Path(const std::string& ftpName) { return m_folder + ftpName.substr(ftpName.find(':', 4) + 1); }
+  std::string DownloadToTemp(const std::string& ftpName) override {
+    std::ifstream in(Path(ftpName), std::ios::binary);
+    if (Fail || !in) return {};
+    std::string temp = CreateTempFile("QE");
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteFile(temp, text.str());
+    Temps.push_back(temp);
+    return temp;
+  }
+  bool UploadTo(const std::string& local, const std::string& ftpName) override {
+    Temps.push_back(local);
+    if (Fail) return false;
+    std::ifstream in(local, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    WriteFile(Path(ftpName), text.str());
+    return true;
+  }
+
+ private:
+  std::string m_folder;
+};
+
+}  // namespace
+
+TEST_F(DocumentsTest, FtpDocumentsOpenSaveAndReloadThroughTheirTemporaryCopies) {
+  FolderFtp ftp(m_dir.Path());
+  m_docs.Ftp = &ftp;
+  File("remote.txt", "first\r\n");
+  TDocument* doc = m_docs.OpenDocument("FTP:work:/remote.txt");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->FileName(), "FTP:work:/remote.txt");
+  EXPECT_EQ(doc->Editor().Lines()[0], "first");
+  EXPECT_EQ(m_mru, std::vector<std::string>{"FTP:work:/remote.txt"});
+  EXPECT_EQ(m_docs.OpenDocument("ftp:WORK:/remote.txt"), doc);  // case does not matter
+
+  Modify(*doc, "second");
+  ftp.Fail = true;
+  EXPECT_FALSE(m_docs.Save(*doc));
+  EXPECT_TRUE(doc->Editor().Modified());
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/remote.txt"), "first\r\n");
+  m_docs.Reload(*doc, ateUnknown);  // a failed download changes nothing
+  EXPECT_EQ(doc->Editor().Lines()[0], "second");
+  ftp.Fail = false;
+  EXPECT_TRUE(m_docs.Save(*doc));
+  EXPECT_FALSE(doc->Editor().Modified());
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/remote.txt"), "second\r\n");
+
+  // Read-only: asked first (No uploads nothing); Yes uploads the whole text, never an empty copy.
+  Modify(*doc, "third");
+  doc->Editor().SetReadOnly(true);
+  m_ui.yesNo = {false, true};
+  EXPECT_FALSE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/remote.txt"), "second\r\n");
+  EXPECT_TRUE(m_docs.Save(*doc));
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/remote.txt"), "third\r\n");
+
+  File("remote.txt", "changed on the server\r\n");
+  m_docs.Reload(*doc, ateUnknown);
+  EXPECT_EQ(doc->Editor().Lines()[0], "changed on the server");
+  EXPECT_EQ(doc->FileName(), "FTP:work:/remote.txt");
+
+  // Save to FTP renames the document only when the upload went through.
+  TDocument* local = m_docs.OpenDocument(File("local.txt", "mine\r\n"));
+  ASSERT_TRUE(local);
+  Modify(*local, "mine, edited");
+  ftp.Fail = true;
+  EXPECT_FALSE(m_docs.SaveToFtp(*local, "FTP:work:/copy.txt"));
+  EXPECT_EQ(local->FileName(), m_dir.Path() + "/local.txt");
+  EXPECT_TRUE(local->Editor().Modified());
+  ftp.Fail = false;
+  EXPECT_TRUE(m_docs.SaveToFtp(*local, "FTP:work:/copy.txt"));
+  EXPECT_EQ(local->FileName(), "FTP:work:/copy.txt");
+  EXPECT_FALSE(local->Editor().Modified());
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/copy.txt"), "mine, edited\r\n");
+
+  for (const std::string& temp : ftp.Temps) EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
+}
+
+TEST_F(DocumentsTest, FtpNameThatCannotBeFetchedOpensNothing) {
+  FolderFtp ftp(m_dir.Path());
+  m_docs.Ftp = &ftp;
+  // Neither the open command nor a start-up name makes an empty document bound to the name,
+  // which a save would then upload over the server's file.
+  EXPECT_EQ(m_docs.OpenDocument("FTP:work:/missing.txt"), nullptr);
+  EXPECT_EQ(m_docs.OpenByName("FTP:work:/missing.txt", ""), nullptr);
+  m_docs.ReceiveArgument("FTP:work:/missing.txt");
+  EXPECT_TRUE(m_docs.Items().empty());
+  EXPECT_TRUE(m_mru.empty());
+  m_docs.Ftp = nullptr;
+  EXPECT_EQ(m_docs.OpenDocument("FTP:work:/missing.txt"), nullptr);
+  EXPECT_FALSE(m_ui.log.empty());
 }
 
 // A file whose text reads as Johab opens as Johab without the setting, and saves back as it

@@ -213,6 +213,7 @@ TEST(SingleInstance, ArgumentsAreMadeAbsoluteAgainstTheSendersFolder) {
                         {"/abs/c.txt", "/abs/c.txt"},
                         {"/L:5", "/L:5"},
                         {"x:y.txt", "/home/u/w/x:y.txt"},
+                        {"FTP:work:/www/a.txt/L:2", "FTP:work:/www/a.txt/L:2"},
                         // file URIs from file managers, escapes decoded; other schemes are names
                         {"file:///t/x%20y%22%27%0A%ED%95%9C.txt", "/t/x y\"'\n한.txt"},
                         {"file://localhost/t/a%2", "/t/a%2"},

@@ -23,6 +23,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
@@ -90,6 +91,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallRecoveryCommands();  // fQuorEditMainRecovery.cpp
   void OfferRecovery();
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
+  void InstallFtpCommands();
+  void LoadFtpSiteList();
+  void SaveFtpSiteList();
   void LoadCommandSettings();
   void SaveCommandSettings();
   TMainIdleState IdleState() const;
@@ -162,6 +166,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<IFindDocument> m_findDocument;
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;

@@ -174,7 +174,7 @@ void TfrmQuorEditMain::InstallCommands() {
   clipboardChanged();
   m_documents.OnAddMru = [this](const std::string& name) { m_commands->FileMru().Add(name); };
   m_commands->SetFileOpener([this](const std::string& name) {
-    if (ExistingFile(name)) m_documents.OpenDocument(name);
+    if (ExistingFile(name) || IsFtpName(name)) m_documents.OpenDocument(name);
     else ShowMessageNo(79, name);
   });
   m_commands->SetFontChooser([this](const std::string& entry) { ApplyMruFont(entry); });
@@ -200,6 +200,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallFindCommands();
   InstallPrintCommands();
   InstallRecoveryCommands();
+  InstallFtpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });

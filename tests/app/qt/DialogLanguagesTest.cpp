@@ -19,6 +19,10 @@
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
+#include "ftp/qt/fFTP.h"
+#include "ftp/qt/fFTPProgress.h"
+#include "ftp/qt/fFTPSite.h"
+#include "ftp/qt/fOptionFTP.h"
 #include "search/qt/fFind.h"
 #include "search/qt/fFindInFiles.h"
 #include "search/qt/fFindProgress.h"
@@ -35,7 +39,9 @@ namespace {
 const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
                                 "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
                                 "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
-                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus"};
+                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus",
+                                "TfrmFTP",          "TfrmFTPProgress", "TfrmFTPSite",
+                                "TfrmOptionFTP"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -46,6 +52,10 @@ QObject* Component(QWidget* form, const QString& path) {
 QString CaptionOf(QWidget* form, const QString& path) {
   QObject* target = Component(form, path);
   if (!target) return "<missing>";
+  if (path.endsWith(QStringLiteral(".Hint"))) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    return widget ? widget->toolTip() : "<no hint>";
+  }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
@@ -83,6 +93,10 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
     forms.emplace_back(new TfrmPrintStatus);
+    forms.emplace_back(new TfrmFTP);
+    forms.emplace_back(new TfrmFTPProgress);
+    forms.emplace_back(new TfrmFTPSite);
+    forms.emplace_back(new TfrmOptionFTP);
     return forms;
   }
 
