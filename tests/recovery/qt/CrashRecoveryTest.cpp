@@ -12,11 +12,7 @@
 #include <cstdio>
 
 #include "RecoveryTestEditor.h"
-#include "recovery/RecoveryFile.h"
-#include "recovery/RecoveryKeeper.h"
-#include "recovery/qt/RecoveryDriver.h"
 #include "text/CodePage.h"
-#include "text/TextSnapshot.h"
 
 namespace {
 
@@ -44,20 +40,6 @@ void TypeInto(TfrmQuorEditMain& w, TDocument& doc, const QString& keys, const QS
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
-// The recovery files hold exactly the documents' texts (not an older snapshot).
-bool FilesAreCurrent(const QString& folder, TfrmQuorEditMain& w) {
-  std::multiset<std::string> onDisk, inDocuments;
-  for (const std::string& name : RecoveryFilesIn(folder)) {
-    try {
-      onDisk.insert(std::string(LoadRecoveredText((folder + "/").toStdString() + name).View()));
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  for (const auto& doc : w.Documents().Items()) inDocuments.insert(doc->Editor().Lines().TakeSnapshot().Text());
-  return onDisk == inDocuments;
-}
-
 // The editor session: opens the two files, makes a new document, types into all three, waits
 // until the recovery files are current, writes what saving each would write, says "ready" and
 // waits to be killed.
@@ -72,12 +54,7 @@ int RunEditorSession(const QStringList& args) {
   TypeInto(w, *docs[0], QStringLiteral("edited "), QStringLiteral("한글 수정"));
   TypeInto(w, *docs[1], QStringLiteral("wide "), QStringLiteral("유니코드 편집"));
   TypeInto(w, *docs[2], QStringLiteral("untitled "), QStringLiteral("새 문서"));
-  const QString folder = home + QStringLiteral("/recovery");
-  for (int tries = 0; !FilesAreCurrent(folder, w); ++tries) {
-    if (tries > 60) return 4;
-    QTest::qWait(250);
-    w.Recovery()->Keeper()->Settle(TRecoveryKeeper::Clock::now());
-  }
+  if (!WaitForCurrentRecoveryFiles(w, home + QStringLiteral("/recovery"))) return 4;
   for (size_t i = 0; i < docs.size(); ++i)
     WriteBytes((home + "/expected-" + QString::number(i)).toStdString(), docs[i]->Editor().Lines().EncodeText());
   std::printf("ready\n");

@@ -19,7 +19,11 @@
 #include "app/VelEditorDocument.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/fQuorEditMain.h"
+#include "recovery/RecoveryFile.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/qt/RecoveryDriver.h"
 #include "recovery/qt/fRecovery.h"
+#include "text/TextSnapshot.h"
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -54,4 +58,28 @@ inline std::vector<std::string> RecoveryFilesIn(const QString& folder) {
   for (const QString& name : QDir(folder).entryList({QStringLiteral("*.qer")}, QDir::Files, QDir::Name))
     files.push_back(name.toStdString());
   return files;
+}
+
+// The recovery files in folder hold exactly the documents' texts (not an older snapshot).
+inline bool RecoveryFilesAreCurrent(const QString& folder, TfrmQuorEditMain& w) {
+  std::multiset<std::string> onDisk, inDocuments;
+  for (const std::string& name : RecoveryFilesIn(folder)) {
+    try {
+      onDisk.insert(std::string(LoadRecoveredText((folder + "/").toStdString() + name).View()));
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  for (const auto& doc : w.Documents().Items()) inDocuments.insert(doc->Editor().Lines().TakeSnapshot().Text());
+  return onDisk == inDocuments;
+}
+
+// Lets the editor's own timer write the files (a few seconds after the last edit).
+inline bool WaitForCurrentRecoveryFiles(TfrmQuorEditMain& w, const QString& folder) {
+  for (int tries = 0; !RecoveryFilesAreCurrent(folder, w); ++tries) {
+    if (tries > 60) return false;
+    QTest::qWait(250);
+    w.Recovery()->Keeper()->Settle(TRecoveryKeeper::Clock::now());
+  }
+  return true;
 }
