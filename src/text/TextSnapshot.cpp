@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/VelEditorStrings.h"
+#include "text/VelEditorStringsRuns.h"
 
 namespace {
 constexpr size_t FirstBlock = size_t{64} << 10;
@@ -26,18 +27,20 @@ void TTextSnapshot::AddStable(std::string_view piece) {
   if (!piece.empty()) Append(piece);
 }
 
-void TTextSnapshot::AddCopy(std::string_view piece) {
-  if (piece.empty()) return;
+void TTextSnapshot::AddCopy(std::string_view piece, std::string_view more) {
+  const size_t size = piece.size() + more.size();
+  if (size == 0) return;
   const size_t room = m_blocks.empty() ? 0 : m_blocks.back().get_deleter().Size - m_blockUsed;
-  if (room < piece.size()) {
+  if (room < size) {
     const size_t previous = m_blocks.empty() ? FirstBlock / 2 : m_blocks.back().get_deleter().Size;
-    m_blocks.push_back(MakeLargeBuffer(std::max(piece.size(), std::min(previous * 2, LargestBlock))));
+    m_blocks.push_back(MakeLargeBuffer(std::max(size, std::min(previous * 2, LargestBlock))));
     m_blockUsed = 0;
   }
   char* at = m_blocks.back().get() + m_blockUsed;
-  std::memcpy(at, piece.data(), piece.size());
-  m_blockUsed += piece.size();
-  Append(std::string_view(at, piece.size()));
+  if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+  if (!more.empty()) std::memcpy(at + piece.size(), more.data(), more.size());
+  m_blockUsed += size;
+  Append(std::string_view(at, size));
 }
 
 void TTextSnapshot::WriteTo(const std::function<void(std::string_view)>& sink) const {
@@ -54,33 +57,9 @@ std::string TTextSnapshot::Text() const {
 TTextSnapshot TVelEditorStrings::TakeSnapshot() const {
   TTextSnapshot snapshot;
   for (const SharedBuffer& b : m_buffers) snapshot.Keep(b.Data);
-  const std::string_view brk = LineBreakText();
-  // Saving's own run-finder yields the pieces; a piece inside a loaded buffer or the break
-  // literal is stable, anything else is an edited line's own storage and is copied. A break
-  // that follows a copy is copied with it, so edited lines stay one piece per run.
-  const SharedBuffer* lastBuffer = nullptr;
-  auto inBuffer = [&](std::string_view piece) {
-    auto holds = [&](const SharedBuffer& b) { return piece.data() >= b.get() && piece.data() + piece.size() <= b.get() + b.Size; };
-    if (lastBuffer && holds(*lastBuffer)) return true;
-    for (const SharedBuffer& b : m_buffers)
-      if (holds(b)) {
-        lastBuffer = &b;
-        return true;
-      }
-    return false;
-  };
-  bool lastCopied = false;
-  WriteAnsiRuns([&](std::string_view piece) {
-    if (piece.empty()) return;
-    const bool isBreak = piece.data() == brk.data();
-    if ((isBreak && !lastCopied) || (!isBreak && inBuffer(piece))) {
-      snapshot.AddStable(piece);
-      lastCopied = false;
-    } else {
-      snapshot.AddCopy(piece);
-      lastCopied = true;
-    }
-  });
+  // Runs lie in the loaded buffers just kept, or are break literals; edited lines are copied.
+  WalkAnsiRuns([&](std::string_view piece) { snapshot.AddStable(piece); },
+               [&](std::string_view text, std::string_view tail) { snapshot.AddCopy(text, tail); });
   return snapshot;
 }
 

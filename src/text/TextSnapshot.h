@@ -31,7 +31,7 @@ class TTextSnapshot {
   // any other is copied. Adjacent pieces merge.
   void Keep(std::shared_ptr<const char[]> buffer) { m_kept.push_back(std::move(buffer)); }
   void AddStable(std::string_view piece);
-  void AddCopy(std::string_view piece);
+  void AddCopy(std::string_view piece, std::string_view more = {});  // the two in one piece
 
  private:
   void Append(std::string_view piece);

@@ -179,6 +179,11 @@ class TVelEditorStrings {
   void Changed();
   // Saves ANSI text: runs of unchanged lines go to sink straight from the loaded buffers.
   void WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const;
+  // The text as saving joins it, in order: run(piece) for a stretch of a loaded buffer or a
+  // break literal, edited(text, tail) for an edited line and the break after it (tail may be
+  // empty). Body in VelEditorStringsRuns.h, for the two files that walk it.
+  template <class Run, class Edited>
+  void WalkAnsiRuns(Run&& run, Edited&& edited) const;
   void SplitBuffer(char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
