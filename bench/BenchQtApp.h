@@ -8,6 +8,8 @@ inline QApplication* BenchQtApp() {
   static char arg0[] = "bench";
   static char* argv[] = {arg0, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return &app;
+  // Kept to the end of the process: Qt's clean-up after main has returned crashes on a static
+  // application object once windows have come and gone.
+  static QApplication* app = new QApplication(argc, argv);
+  return app;
 }

@@ -13,56 +13,9 @@
 #include <vector>
 
 #include "diff/VelDiff.h"
+#include "DiffBenchData.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-// Code-like text: a third of the lines are common ones ("}", blank, …) that repeat
-// thousands of times, the rest are distinct.
-Lines MakeFile(int count, std::mt19937& rng) {
-  static const char* const common[] = {"", "}", "{", "    return 0;", "  }", "    break;", "#endif", "  else"};
-  std::uniform_int_distribution<int> pick(0, 99);
-  Lines lines;
-  lines.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const int p = pick(rng);
-    if (p < 33) {
-      lines.emplace_back(common[p % 8]);
-    } else {
-      std::string s = "    value_";
-      s += std::to_string(i);
-      s += " = compute(state, ";
-      s += std::to_string(p);
-      s += ");";
-      lines.push_back(std::move(s));
-    }
-  }
-  return lines;
-}
-
-// Changes about `percent` of the lines in scattered places: replaced, deleted or inserted.
-Lines Scatter(const Lines& base, double percent, std::mt19937& rng) {
-  std::uniform_real_distribution<double> roll(0, 100);
-  std::uniform_int_distribution<int> kind(0, 2);
-  Lines out;
-  out.reserve(base.size() + base.size() / 50);
-  int serial = 0;
-  for (const std::string& line : base) {
-    if (roll(rng) >= percent) {
-      out.push_back(line);
-      continue;
-    }
-    std::string changed = "    edited_";
-    changed += std::to_string(serial++);
-    switch (kind(rng)) {
-      case 0: out.push_back(changed); break;                     // replaced
-      case 1: break;                                             // deleted
-      default: out.push_back(changed); out.push_back(line); break;  // inserted
-    }
-  }
-  return out;
-}
 
 int ChangedLines(const TVelDiff& diff) {
   int total = 0;
@@ -171,6 +124,10 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// Modes: 0 the engine's defaults (cut-off heuristic on, like GNU diff without options);
+// 1 heuristic off, as the compare window runs it (unmatched and over-frequent lines are
+// still set aside first, so the script can be longer than the shortest one); 2 minimal:
+// heuristic off and nothing set aside, the shortest script (GNU diff --minimal).
 void BM_VelDiffFilePair(benchmark::State& state) {
   const char* left = std::getenv("QE_DIFF_LEFT");
   const char* right = std::getenv("QE_DIFF_RIGHT");
@@ -179,7 +136,8 @@ void BM_VelDiffFilePair(benchmark::State& state) {
     return;
   }
   TVelDiff diff;
-  diff.SetUseHeuristic(state.range(0) != 0);
+  diff.SetUseHeuristic(state.range(0) == 0);
+  diff.SetNoDiscards(state.range(0) == 2);
   for (auto _ : state) {
     std::unique_ptr<char[]> buffer0, buffer1;
     const std::string_view text0 = ReadAll(left, buffer0);
@@ -192,6 +150,6 @@ void BM_VelDiffFilePair(benchmark::State& state) {
   state.counters["changed_lines"] = ChangedLines(diff);
   ReportMemory(state);
 }
-BENCHMARK(BM_VelDiffFilePair)->ArgName("heuristic")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VelDiffFilePair)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,6 +123,15 @@ std::int64_t FileTimeOf(const std::string& fileName) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+TVelEditorCodeType OpeningHangulCode(const TVelIniFile& ini, const std::string& fileName, bool* detected) {
+  if (detected) *detected = false;
+  // The setting decides when it is on; otherwise the text itself tells Johab from Wansung.
+  if (ini.ReadBool("General", "AlwaysLoadByJoHab", false)) return aectJohab;
+  if (DetectFileHangulCode(fileName) != aectJohab) return aectWansung;
+  if (detected) *detected = true;
+  return aectJohab;
+}
+
 bool TDocument::IsFileChanged() const {
   std::string name = FileName();
   if (IsFtpName(name) || !ExistingFile(name)) return false;
@@ -151,7 +160,6 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   TVelIniFile ini = Ini();
   const std::string shown = name.empty() ? path : name;
   const std::string ext = ExtractFileExt(shown);
-  const bool johab = ini.ReadBool("General", "AlwaysLoadByJoHab", false);
   const bool exists = ExistingFile(path);
   if (load && exists && UpperCaseAscii(ext) == ".HWP") {
     m_ui.ShowMessageNo(69, path);  // no converter on this system
@@ -170,9 +178,7 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   int style = std::clamp(ini.ReadInteger("General", "DefaultLineBreakStyle", 0), 0, 2);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(style));
   if (load && exists) {
-    // The setting decides when it is on; otherwise the text itself tells Johab from Wansung.
-    doc->JohabDetected = !johab && DetectFileHangulCode(path) == aectJohab;
-    if (johab || doc->JohabDetected) editor.SetHanguelCodeType(aectJohab);
+    if (OpeningHangulCode(ini, path, &doc->JohabDetected) == aectJohab) editor.SetHanguelCodeType(aectJohab);
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {

@@ -52,6 +52,9 @@ std::string EncodingStatusText(TVelTextEncoding encoding, TVelLineBreakStyle sty
 // Local names compare exactly; FTP names without regard to case.
 bool SameDocumentName(const std::string& a, const std::string& b);
 std::int64_t FileTimeOf(const std::string& fileName);  // nanoseconds; 0 when missing
+// The Hangul code a file is opened in: Johab when [General] AlwaysLoadByJoHab says so, else
+// when its text reads as Johab (then *detected is set), else Wansung.
+TVelEditorCodeType OpeningHangulCode(const TVelIniFile& ini, const std::string& fileName, bool* detected = nullptr);
 
 // Documents named "FTP:site:path" travel through this; the FTP window provides it. Each call
 // reports its own failures to the user.

@@ -23,7 +23,7 @@ const TMainActionDef Actions[] = {
     {"actExportToHTML", "파일", "&HTML", "HTML", "text-html", 0, "", aakPlain, 0},
     {"actANSIToUniCode", "파일", "&ANSI -> UNICODE", "ANSI -> UNICODE", "", 0, "", aakPlain, 0},
     {"actUniCodeToANSI", "파일", "U&NICODE -> ANSI", "UNICODE -> ANSI", "", 0, "", aakPlain, 0},
-    {"actCompMerge", "파일", "비교 및 병합(&M)", "비교 및 병합", "edit-copy", 0, "", aakPlain, 0},
+    {"actCompMerge", "파일", "비교 및 병합(&M)", "비교 및 통합", "edit-copy", 0, "", aakPlain, 0},
     {"actPrintPreview", "파일", "인쇄 미리보기(&W)", "인쇄 미리보기", "document-print-preview", 0, "", aakPlain, 0},
     {"actPrint", "파일", "인쇄(&P)", "인쇄", "document-print", 0, "", aakPlain, 0},
     {"actPrintAll", "파일", "모두 인쇄", "모두 인쇄", "", 0, "", aakPlain, 0},

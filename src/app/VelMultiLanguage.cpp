@@ -1,6 +1,7 @@
 #include "app/VelMultiLanguage.h"
 
 #include "text/CodePage.h"
+#include "text/DataFolders.h"
 #include "text/Utf8.h"
 #include "text/VelStrUtils.h"
 
@@ -366,6 +367,14 @@ int StartupLanguageIndex(int preferredLanguage, int primaryLanguageId) {
 void LoadStartupLanguage(TVelMultiLanguage& multiLang, int preferredLanguage, int primaryLanguageId) {
   multiLang.LoadLanguage(0);
   multiLang.LoadLanguage(StartupLanguageIndex(preferredLanguage, primaryLanguageId));
+}
+
+void LoadProgramLanguage(TVelMultiLanguage& multiLang, const std::string& userFolder, int preferredLanguage) {
+  multiLang.SetLanguageFolder(userFolder);
+  std::vector<std::string> shipped;
+  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
+  multiLang.SetExtraLanguageFolders(shipped);
+  LoadStartupLanguage(multiLang, preferredLanguage);
 }
 
 // ---- program-wide catalogue ----

@@ -177,6 +177,9 @@ void LoadStartupLanguage(TVelMultiLanguage& multiLang, int preferredLanguage, in
 inline void LoadStartupLanguage(TVelMultiLanguage& multiLang, int preferredLanguage) {
   LoadStartupLanguage(multiLang, preferredLanguage, SystemLanguage().PrimaryLanguageId);
 }
+// Both programs' start: the language files of the user's folder, then the shipped ones, and
+// the choice of LoadStartupLanguage.
+void LoadProgramLanguage(TVelMultiLanguage& multiLang, const std::string& userFolder, int preferredLanguage);
 
 // The program-wide catalogue that GetMsg answers from; the main window registers its MultiLang.
 void SetMessageCatalogue(const TVelMultiLanguage* multiLang);

@@ -41,7 +41,8 @@ uint64_t HashBytes(std::string_view s) {
 // for j = 0 … m; with reversed, both are read from their ends. One bit per entry of b
 // (Allison–Dix / Hyyrö): the row update is an addition over machine words, so a whole
 // row costs m / 64 steps however different the two sides are.
-void LcsOfPrefixes(const int* a, int n, const int* b, int m, bool reversed, std::vector<int>& out) {
+void LcsOfPrefixes(const int* a, int n, const int* b, int m, bool reversed, std::vector<int>& out,
+                   const TVelDiffMonitor* monitor) {
   auto at = [reversed](const int* v, int len, int i) { return reversed ? v[len - 1 - i] : v[i]; };
   std::vector<std::pair<int, int>> positions(static_cast<size_t>(m));  // (class, index in b)
   for (int j = 0; j < m; ++j) positions[static_cast<size_t>(j)] = {at(b, m, j), j};
@@ -50,6 +51,7 @@ void LcsOfPrefixes(const int* a, int n, const int* b, int m, bool reversed, std:
   std::vector<uint64_t> v(words, ~uint64_t{0});
   std::vector<uint64_t> match(words, 0);
   for (int i = 0; i < n; ++i) {
+    if ((i & 1023) == 0 && monitor && monitor->Cancelled()) throw EVelDiffCancelled();
     const int cls = at(a, n, i);
     const auto first = std::lower_bound(positions.begin(), positions.end(), std::pair{cls, 0});
     auto last = first;
@@ -202,12 +204,17 @@ void TVelDiff::Compare(const TVelEditorStrings& lines0, const TVelEditorStrings&
 void TVelDiff::Compare(std::span<const std::string_view> lines0, std::span<const std::string_view> lines1) {
   m_sides.clear();
   m_editScripts.Clear();
+  m_fdiag.reset();
+  m_bdiag.reset();
+  Report(0);
   BuildClasses(lines0, lines1);
   FileData& side0 = m_sides[0];
   FileData& side1 = m_sides[1];
 
   DiscardConfusingLines(side0, side1);
   DiscardConfusingLines(side1, side0);
+  CheckCancelled();
+  Report(450);
 
   const int m0 = side0.undiscardedCount;
   const int m1 = side1.undiscardedCount;
@@ -215,6 +222,8 @@ void TVelDiff::Compare(std::span<const std::string_view> lines0, std::span<const
   m_fdiag = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m0) + m1 + 3);
   m_bdiag = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m0) + m1 + 3);
   m_diagOffset = m1 + 1;
+  m_coreSettled = 0;
+  m_coreTotal = int64_t{m0} + m1;
   CompareSeq(0, m0, 0, m1);
   m_fdiag.reset();
   m_bdiag.reset();
@@ -222,6 +231,20 @@ void TVelDiff::Compare(std::span<const std::string_view> lines0, std::span<const
   ShiftBoundaries(side0, side1);
   ShiftBoundaries(side1, side0);
   BuildReverseScript();
+  Report(1000);
+}
+
+void TVelDiff::CheckCancelled() const {
+  if (m_monitor && m_monitor->Cancelled()) throw EVelDiffCancelled();
+}
+
+void TVelDiff::Report(int permille) const {
+  if (m_monitor) m_monitor->SetPermille(permille);
+}
+
+void TVelDiff::CoreSettled(int lines) {
+  m_coreSettled += lines;
+  if (m_monitor && m_coreTotal > 0) Report(450 + static_cast<int>(500 * m_coreSettled / m_coreTotal));
 }
 
 // ---- Line classes -------------------------------------------------------------------
@@ -262,6 +285,14 @@ void TVelDiff::BuildClasses(std::span<const std::string_view> lines0, std::span<
   LineTable table(lines0.size() + lines1.size());
   std::string buffer;
   m_sides.reserve(2);
+  // Progress runs to 400 over both sides; the cancel flag is read between slices of lines.
+  constexpr size_t Slice = 65536;
+  const size_t total = std::max<size_t>(1, lines0.size() + lines1.size());
+  size_t before = 0;
+  auto sliceDone = [&](size_t end) {
+    CheckCancelled();
+    Report(static_cast<int>(400 * (before + end) / total));
+  };
   for (std::span<const std::string_view> lines : {lines0, lines1}) {
     FileData& side = m_sides.emplace_back(static_cast<int>(lines.size()));
     if (plain) {
@@ -270,16 +301,25 @@ void TVelDiff::BuildClasses(std::span<const std::string_view> lines0, std::span<
       constexpr size_t Ahead = 16;
       std::vector<uint64_t> hashes(lines.size());
       for (size_t i = 0; i < lines.size(); ++i) hashes[i] = HashBytes(lines[i]);
-      for (size_t i = 0; i < lines.size(); ++i) {
-        if (i + Ahead < lines.size()) table.Prefetch(hashes[i + Ahead]);
-        side.classes[i] = table.ClassOf(lines[i], hashes[i], true);
+      for (size_t start = 0; start < lines.size(); start += Slice) {
+        const size_t end = std::min(lines.size(), start + Slice);
+        for (size_t i = start; i < end; ++i) {
+          if (i + Ahead < lines.size()) table.Prefetch(hashes[i + Ahead]);
+          side.classes[i] = table.ClassOf(lines[i], hashes[i], true);
+        }
+        sliceDone(end);
       }
     } else {
-      for (size_t i = 0; i < lines.size(); ++i) {
-        NormalizeInto(lines[i], buffer);
-        side.classes[i] = table.ClassOf(buffer, false);
+      for (size_t start = 0; start < lines.size(); start += Slice) {
+        const size_t end = std::min(lines.size(), start + Slice);
+        for (size_t i = start; i < end; ++i) {
+          NormalizeInto(lines[i], buffer);
+          side.classes[i] = table.ClassOf(buffer, false);
+        }
+        sliceDone(end);
       }
     }
+    before += lines.size();
   }
   m_classCount = table.ClassCount();
 }
@@ -383,18 +423,18 @@ void TVelDiff::CompareSeq(int xoff, int xlim, int yoff, int ylim) {
   FileData& side1 = m_sides[1];
   const int* xv = side0.undiscarded.data();
   const int* yv = side1.undiscarded.data();
+  const int span = (xlim - xoff) + (ylim - yoff);
 
   while (xoff < xlim && yoff < ylim && xv[xoff] == yv[yoff]) ++xoff, ++yoff;
   while (xoff < xlim && yoff < ylim && xv[xlim - 1] == yv[ylim - 1]) --xlim, --ylim;
 
-  if (xoff == xlim) {
+  if (xoff == xlim || yoff == ylim) {
     for (int y = yoff; y < ylim; ++y) side1.SetChanged(side1.realIndexes[static_cast<size_t>(y)], true);
-    return;
-  }
-  if (yoff == ylim) {
     for (int x = xoff; x < xlim; ++x) side0.SetChanged(side0.realIndexes[static_cast<size_t>(x)], true);
+    CoreSettled(span);
     return;
   }
+  CoreSettled(span - ((xlim - xoff) + (ylim - yoff)));
   Split split = MiddleSnake(xoff, xlim, yoff, ylim);
   if (split.cost < 0) split = LcsSplit(xoff, xlim, yoff, ylim);
   // Both ranges are non-empty and differ at both ends here, so no split costs 1; and a
@@ -426,6 +466,7 @@ TVelDiff::Split TVelDiff::MiddleSnake(int xoff, int xlim, int yoff, int ylim) {
 
   for (int c = 1;; ++c) {
     bool bigSnake = false;
+    CheckCancelled();
 
     // Forward: extend each diagonal's furthest point by one edit, then slide.
     if (box.fmin > dmin) fd[--box.fmin - 1] = -1; else ++box.fmin;
@@ -480,8 +521,8 @@ TVelDiff::Split TVelDiff::LcsSplit(int xoff, int xlim, int yoff, int ylim) const
   const int mid = xoff + std::max(1, (xlim - xoff) / 2);
   const int m = ylim - yoff;
   std::vector<int> front, back;
-  LcsOfPrefixes(xv + xoff, mid - xoff, yv + yoff, m, false, front);
-  LcsOfPrefixes(xv + mid, xlim - mid, yv + yoff, m, true, back);
+  LcsOfPrefixes(xv + xoff, mid - xoff, yv + yoff, m, false, front, m_monitor);
+  LcsOfPrefixes(xv + mid, xlim - mid, yv + yoff, m, true, back, m_monitor);
   int bestJ = 0;
   int best = -1;
   for (int j = 0; j <= m; ++j) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diff/VelDiffMonitor.h"
+
 class TVelEditorStrings;
 
 // The numbers double as the per-line difference mark of the editor, so the order is fixed.
@@ -82,8 +84,11 @@ class TVelDiff {
   void SetTabSize(int value) { m_tabSize = value; }
   void SetUseHeuristic(bool value) { m_useHeuristic = value; }
 
+  // Progress and cancellation of the next comparisons (not owned; nullptr for none).
+  void SetMonitor(TVelDiffMonitor* monitor) { m_monitor = monitor; }
+
   // Compares side 0 with side 1 and refills EditScripts. The lines are only read,
-  // and only during the call.
+  // and only during the call. Raises EVelDiffCancelled when the monitor was cancelled.
   void Compare(std::span<const std::string_view> lines0, std::span<const std::string_view> lines1);
   void Compare(const std::vector<std::string>& lines0, const std::vector<std::string>& lines1);
   // The documents of the compare window, as they stand.
@@ -117,6 +122,10 @@ class TVelDiff {
   Split LcsSplit(int xoff, int xlim, int yoff, int ylim) const;
   void ShiftBoundaries(FileData& side, const FileData& other) const;
   void BuildReverseScript();
+  void CheckCancelled() const;
+  void Report(int permille) const;
+  // Lines of the core search settled (equal ends or one-sided leaves), for the progress.
+  void CoreSettled(int lines);
 
   bool m_ignoreAllSpaces = false;
   bool m_ignoreBeginningSpaces = false;
@@ -135,4 +144,7 @@ class TVelDiff {
   std::unique_ptr<int[]> m_bdiag;  // backward furthest x per diagonal
   int m_diagOffset = 0;           // index of diagonal 0 in both vectors
   TVelDiffEditScripts m_editScripts;
+  TVelDiffMonitor* m_monitor = nullptr;
+  int64_t m_coreSettled = 0;
+  int64_t m_coreTotal = 0;
 };

@@ -84,6 +84,26 @@ bool TVelSyntaxMap::LoadDefinitionFor(TVelSyntax& syntax, std::string_view fileN
   return true;
 }
 
+std::unique_ptr<TVelSyntax> TVelSyntaxMap::DefinitionFor(std::string_view fileName,
+                                                         const TVelKeyValueSettings& settings,
+                                                         const TVelDataFolders& folders) {
+  TVelKeyValueList rows = settings.ReadSection(Section);
+  if (rows.empty()) {
+    int n = 0;
+    for (const auto& e : DefaultEntries(folders))
+      rows.emplace_back(std::to_string(n++), e.SyntaxName + "," + e.Extensions + "," + e.SyntaxFile);
+  }
+  const std::string file = Resolve(fileName, rows, folders);
+  if (file.empty()) return nullptr;
+  auto syntax = std::make_unique<TVelSyntax>();
+  try {
+    syntax->LoadFromFile(file);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return syntax;
+}
+
 std::vector<TVelSyntaxMapEntry> TVelSyntaxMap::ReadEntries(const TVelKeyValueSettings& settings) {
   std::vector<TVelSyntaxMapEntry> rows;
   for (const auto& entry : settings.ReadSection(Section)) {

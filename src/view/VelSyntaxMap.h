@@ -2,6 +2,7 @@
 // Entries read '<n>=<SyntaxName>,<Extensions>,<SyntaxFile>'; their order is the lookup order.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ class TVelSyntaxMap {
   // that exists but cannot be read raises EFileError.
   static bool LoadDefinitionFor(TVelSyntax& syntax, std::string_view fileName, const TVelSyntaxFont& editorFont,
                                 const TVelKeyValueSettings& settings, const TVelDataFolders& folders);
+
+  // The definition a document of that name is highlighted with, loaded from its file: the rows
+  // of the settings, or those of the shipped definitions when the settings have none. nullptr
+  // when no row matches or the file cannot be read (the document stays plain).
+  static std::unique_ptr<TVelSyntax> DefinitionFor(std::string_view fileName, const TVelKeyValueSettings& settings,
+                                                   const TVelDataFolders& folders);
 
   static std::vector<TVelSyntaxMapEntry> ReadEntries(const TVelKeyValueSettings& settings);
   // Erases the section and writes every complete row, keyed by its row position.

@@ -2,7 +2,7 @@
 
 #include "app/MainMenuTree.h"
 #include "app/qt/MainActions.h"
-#include "app/qt/MainIdleDriver.h"
+#include "controls/qt/MainIdleDriver.h"
 #include "app/qt/MainMenus.h"
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"

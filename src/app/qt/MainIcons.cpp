@@ -51,10 +51,13 @@ QIcon DrawnActionIcon(const QString& actionName) {
   return icon;
 }
 
-QIcon MainActionIcon(const TMainActionDef& def) {
+QIcon ActionIcon(const QString& actionName, const char* themeName) {
   EnsureIconTheme();
-  const QString name = QString::fromUtf8(def.Name);
+  QIcon themed = QIcon::fromTheme(QString::fromUtf8(themeName));
+  return themed.isNull() ? DrawnActionIcon(actionName) : themed;
+}
+
+QIcon MainActionIcon(const TMainActionDef& def) {
   if (!*def.ImageName) return {};  // menu-only commands; a toolbar button draws its own
-  QIcon themed = QIcon::fromTheme(QString::fromUtf8(def.ImageName));
-  return themed.isNull() ? DrawnActionIcon(name) : themed;
+  return ActionIcon(QString::fromUtf8(def.Name), def.ImageName);
 }

@@ -7,5 +7,7 @@
 struct TMainActionDef;
 
 QIcon MainActionIcon(const TMainActionDef& def);
+// The theme's icon of that name, else the drawn one for the action.
+QIcon ActionIcon(const QString& actionName, const char* themeName);
 // The drawn fallback: the first letters of the action's name on a tinted tile.
 QIcon DrawnActionIcon(const QString& actionName);

@@ -4,12 +4,10 @@
 
 #include "app/VelIniFile.h"
 #include "app/VelIniSettings.h"
-#include "text/FileIO.h"
 #include "text/VelEditor.h"
-#include "view/VelDataFolders.h"
 #include "view/VelSyntax.h"
-#include "view/VelSyntaxMap.h"
 #include "view/qt/VelEditorWidget.h"
+#include "view/qt/VelSyntaxAssign.h"
 
 TVelEditorView::TVelEditorView(TVelEditor& editor, QWidget* parent)
     : QObject(parent), m_widget(new TVelEditorWidget(parent, &editor)) {
@@ -42,26 +40,5 @@ bool TVelEditorView::eventFilter(QObject* watched, QEvent* event) {
 void TVelEditorView::AssignSyntax(const std::string& fileName, const std::string& iniFileName) {
   TVelIniFile ini(iniFileName);
   TVelIniSettings settings(ini);
-  TVelDataFolders folders = TVelDataFolders::Default();
-  TVelKeyValueList rows = settings.ReadSection(TVelSyntaxMap::Section);
-  if (rows.empty()) {
-    int n = 0;
-    for (const auto& e : TVelSyntaxMap::DefaultEntries(folders))
-      rows.emplace_back(std::to_string(n++), e.SyntaxName + "," + e.Extensions + "," + e.SyntaxFile);
-  }
-  std::string file = TVelSyntaxMap::Resolve(fileName, rows, folders);
-  std::unique_ptr<TVelSyntax> syntax;
-  if (!file.empty()) {
-    try {
-      syntax = std::make_unique<TVelSyntax>();
-      syntax->LoadFromFile(file);
-    } catch (const std::exception&) {
-      syntax.reset();  // a definition that cannot be read leaves the document plain
-    }
-  }
-  m_widget->SetSyntax(syntax.get());
-  m_syntax = std::move(syntax);
-  TVelEditorOptions options = m_widget->Editor().Options();
-  options.Set(aeoHighlightSyntax, m_syntax != nullptr);
-  m_widget->Editor().SetOptions(options);
+  m_syntax = AssignSyntaxFor(*m_widget, fileName, settings);
 }

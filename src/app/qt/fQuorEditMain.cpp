@@ -53,19 +53,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 const QString Caption = QStringLiteral("QuorEdit");
 
-// "Desc|*.a;*.b|..." to the dialog's "Desc (*.a *.b);;..." form.
-QStringList QtFilters(const std::string& filter) {
-  QStringList parts = Q(filter).split('|');
-  QStringList result;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
-    QString masks = parts[i + 1];
-    masks.replace(';', ' ');
-    result << parts[i] + " [" + masks + "] (" + masks + ")";
-  }
-  return result;
-}
-
 }  // namespace
 
 TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* parent)
@@ -186,13 +173,7 @@ void TfrmQuorEditMain::showEvent(QShowEvent* event) {
 void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
-  // Languages: the user's folder first, then the shipped files.
-  m_multiLang.SetLanguageFolder(q.LanguagesFolder);
-  std::vector<std::string> shipped;
-  for (const auto& folder : SharedDataFolders()) shipped.push_back(folder + "Languages/");
-  m_multiLang.SetExtraLanguageFolders(shipped);
-  m_multiLang.LoadLanguage(0);
-  LoadStartupLanguage(m_multiLang, ini.ReadInteger("General", "PreferredLanguage", -1));
+  LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
@@ -456,11 +437,7 @@ TDocument* TfrmQuorEditMain::ActiveDocument() {
   return m_documents.Active();
 }
 
-QString TfrmQuorEditMain::DialogFilter() const {
-  QStringList filters = QtFilters(m_filter);
-  filters << QStringLiteral("모든 파일 (*)");
-  return filters.join(QStringLiteral(";;"));
-}
+QString TfrmQuorEditMain::DialogFilter() const { return FileDialogFilter(m_filter); }
 
 void TfrmQuorEditMain::NewFile() { m_documents.NewFile(); }
 

@@ -138,3 +138,16 @@ bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReadi
   QMessageBox::warning(owner ? owner : QApplication::activeWindow(), Title(), QString::fromStdString(reason));
   return true;
 }
+
+QString FileDialogFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
+    QString masks = parts[i + 1];
+    masks.replace(';', ' ');
+    result << parts[i] + " [" + masks + "] (" + masks + ")";
+  }
+  result << QStringLiteral("모든 파일 (*)");
+  return result.join(QStringLiteral(";;"));
+}

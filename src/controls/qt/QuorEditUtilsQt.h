@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <string>
 
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
 // The pressed button, or mbCancel when the box was closed otherwise.
@@ -23,5 +24,9 @@ bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* f
 void CenterForm(QWidget* form, QWidget* over);
 // Restores a minimised window and brings it (or its open modal box) to the front.
 void ForceForeground(QWidget* window);
+// The file dialogs' filter from the settings' form "Desc|*.a;*.b|...": "Desc [*.a *.b] (*.a *.b)"
+// entries joined by ";;", then one for all files.
+QString FileDialogFilter(const std::string& filter);
+
 // IsFileLocked with its warning box; true when the file cannot be used.
 bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReading);

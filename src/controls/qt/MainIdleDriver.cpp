@@ -1,4 +1,4 @@
-#include "app/qt/MainIdleDriver.h"
+#include "controls/qt/MainIdleDriver.h"
 
 #include <QAbstractEventDispatcher>
 #include <QTimer>

@@ -1,0 +1,9 @@
+// The editor look and behaviour of [Editor Settings] in the settings file, applied to one
+// editor of the compare window; the window's own difference colours and current-line rule
+// come on top.
+#pragma once
+
+class TVelEditorWidget;
+class TVelIniFile;
+
+void LoadDiffEditorSettings(TVelEditorWidget& widget, const TVelIniFile& ini);

@@ -1,0 +1,18 @@
+// Entry of the compare program: up to two file names, compared at once when both are given.
+#include <QApplication>
+
+#include "app/QuorEdit.h"
+#include "diff/qt/fDiff.h"
+#include "text/FileIO.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);  // takes Qt's own options out of the arguments
+  QApplication::setApplicationName(QStringLiteral("QuorDiff"));
+  QuorEdit().InitPaths();
+  QStringList names;
+  for (const QString& argument : QApplication::arguments().mid(1))
+    names << QString::fromStdString(ExpandFileName(argument.toStdString()));
+  TfrmDiff window(names);
+  window.show();
+  return QApplication::exec();
+}
