@@ -1,5 +1,6 @@
-// Helpers of the recovery tests: a private folder, whole-file reading, and a file-size limit
-// that makes writes fail as a full disk would (the kernel refuses with EFBIG past the limit).
+// Helpers of the recovery tests beside the shared private folder and whole-file reader: writing,
+// modes, folder listings, and a file-size limit that makes writes fail as a full disk would (the
+// kernel refuses with EFBIG past the limit).
 #pragma once
 
 #include <signal.h>
@@ -7,37 +8,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qe-recovery-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) m_path = made;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
-inline std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+#include "../app/TempFolder.h"
 
 inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;

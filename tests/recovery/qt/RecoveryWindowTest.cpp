@@ -1,13 +1,14 @@
 // The recovery window in the main window: what it lists and previews (in Korean), what each
 // button does, and the status-bar warning when recovery files cannot be written.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "../../diff/qt/RunningPrograms.h"
+#include "../RecoveryTestSupport.h"
 #include "RecoveryTestEditor.h"
 #include "app/MainStatusPanels.h"
 #include "app/QuorEditUtils.h"
@@ -148,16 +149,13 @@ class RecoveryWindowTest : public QObject {
 
   void discardAsksAndCompareStartsTheProgramWithBothFiles() {
     LeaveRecoveryFiles();
-    // Stands in for the compare program here: records the files it was given.
-    const QString program = m_work.path() + "/compare.sh";
-    const QString record = m_work.path() + "/compared.txt";
-    WriteBytes(program.toStdString(), "#!/bin/sh\nprintf '%s\\n' \"$1\" \"$2\" > '" + record.toStdString() + "'\n");
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = QStringLiteral(QE_QUORDIFF);
     QString question;
     int left = -1;
     bool compared = false;
     WhenRecoveryWindowShows([&](TfrmRecovery& r) {
       r.lvFiles->setCurrentItem(r.lvFiles->topLevelItem(RowNamed(r, QStringLiteral("notes.txt"))));
+      QVERIFY(r.btnCompare->isEnabled());
       compared = r.CompareSelected();
       r.lvFiles->setCurrentItem(r.lvFiles->topLevelItem(RowNamed(r, QStringLiteral(".TXT"))));
       QVERIFY2(!r.btnCompare->isEnabled(), "an untitled document has no file on disk");
@@ -175,13 +173,19 @@ class RecoveryWindowTest : public QObject {
     QTRY_COMPARE(left, 3);
     QVERIFY(compared);
     QVERIFY(question.contains(QStringLiteral("버리시겠습니까")));
-    QTRY_VERIFY(QFile::exists(record));
-    const QStringList args = QString::fromStdString(ReadBytes(record.toStdString())).split('\n');
+    // The real compare program runs with the file on disk on the left, the recovered text on
+    // the right, in the bytes saving the restored document would write.
+    QList<TRunningProgram> started;
+    QVERIFY(QTest::qWaitFor([&] { return !(started = RunningPrograms(program)).isEmpty(); }, 10000));
+    for (const TRunningProgram& s : started) ::kill(s.pid, SIGTERM);
+    const QStringList args = started.first().arguments;
+    QCOMPARE(args.size(), 2);
     QCOMPARE(args.value(0), QString::fromStdString(Work("notes.txt")));
     QVERIFY(args.value(1).endsWith(QStringLiteral("/notes.txt")));
     QCOMPARE(QString::fromStdString(ReadBytes(args.value(1).toStdString())),
              QString::fromStdString(CodePage::Ansi().FromUtf8("메모 첫 줄\r\n잃어버릴 뻔한 둘째 줄\r\n")));
     QCOMPARE(RecoveryFilesIn(Folder()).size(), size_t{3});  // the discarded one is gone
+    QVERIFY(QTest::qWaitFor([&] { return RunningPrograms(program).isEmpty(); }, 5000));
   }
 
   void fullDiskShowsOneQuietWarning() {
@@ -191,18 +195,13 @@ class RecoveryWindowTest : public QObject {
     w.findChild<QAction*>(QStringLiteral("actNewFile"))->trigger();
     TDocument& doc = *w.Documents().Items()[0];
     QWidget* editor = w.WindowOf(doc)->EditorWidget()->Widget();
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 1024;
-    ::setrlimit(RLIMIT_FSIZE, &full);
-    QTest::keyClicks(editor, QString(2000, 'x'));
-    const QString warning = QString::fromStdString(GetMsg(MsgRecoveryWriteFailed, std::string("x")));
-    const QString start = warning.left(warning.indexOf('('));
-    QTRY_VERIFY_WITH_TIMEOUT(w.StatusText(MainStatusPanelCount - 1).startsWith(start), 15000);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::signal(SIGXFSZ, oldHandler);
+    {
+      FileSizeLimit full(1024);
+      QTest::keyClicks(editor, QString(2000, 'x'));
+      const QString warning = QString::fromStdString(GetMsg(MsgRecoveryWriteFailed, std::string("x")));
+      const QString start = warning.left(warning.indexOf('('));
+      QTRY_VERIFY_WITH_TIMEOUT(w.StatusText(MainStatusPanelCount - 1).startsWith(start), 15000);
+    }
     QCOMPARE(QString::fromStdString(std::string(VelEditorOf(doc).Lines()[0])), QString(2000, 'x'));
     QVERIFY(doc.Editor().Modified());
     doc.Editor().SetModified(false);
