@@ -11,6 +11,7 @@
 #include "app/qt/fOptionExport.h"
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
+#include "app/qt/fOptionRecovery.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "ftp/qt/fOptionFTP.h"
 #include "printing/qt/fOptionPrint.h"
@@ -40,9 +41,10 @@ TOptionPageFactories DefaultOptionPages() {
   f[opFilter] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFilter(c.IniFileName, c.Parent)); };
   f[opExport] = [](const auto& c) { return MakeOptionPage(new TfrmOptionExport(c.IniFileName, c.Folders, c.Parent)); };
   f[opPrint] = [](const auto& c) { return MakeOptionPage(new TfrmOptionPrint(c.Settings, c.Parent)); };
-  // opAutoCorrect and opCodeTemplate (auto-correct and code templates) and opRecovery join here
-  // when their pages are built.
+  // opAutoCorrect and opCodeTemplate (auto-correct and code templates) join here when their pages
+  // are built.
   f[opBackup] = [](const auto& c) { return MakeOptionPage(new TfrmOptionBackUp(c.IniFileName, c.Parent)); };
   f[opFTP] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFTP(c.Parent)); };
+  f[opRecovery] = [](const auto& c) { return MakeOptionPage(new TfrmOptionRecovery(c.IniFileName, c.Parent)); };
   return f;
 }

@@ -19,6 +19,7 @@
 
 #include "app/qt/TranslateForm.h"
 #include "app/qt/fOptionBackUp.h"
+#include "app/qt/fOptionRecovery.h"
 #include "app/qt/fOptionEditorColor.h"
 #include "app/qt/fOptionEditorDisplay.h"
 #include "app/qt/fOptionEditorGeneral.h"
@@ -64,7 +65,7 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmOptionFTP",
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
-                                "TfrmOptionExport",  "TfrmOptionBackUp"};
+                                "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmOptionRecovery"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -134,6 +135,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionFilter(ini));
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmOptionRecovery(ini));
     forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
     forms.emplace_back(new TfrmConfigTool(m_tools));
     forms.emplace_back(new TfrmToolOptions);

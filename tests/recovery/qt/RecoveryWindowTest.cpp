@@ -2,9 +2,11 @@
 // button does, and the status-bar warning when recovery files cannot be written.
 #include <signal.h>
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 #include "../../diff/qt/RunningPrograms.h"
@@ -12,6 +14,7 @@
 #include "RecoveryTestEditor.h"
 #include "app/MainStatusPanels.h"
 #include "app/QuorEditUtils.h"
+#include "app/qt/fOptionRecovery.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryMessages.h"
 #include "recovery/qt/RecoveryDriver.h"
@@ -205,6 +208,26 @@ class RecoveryWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(std::string(VelEditorOf(doc).Lines()[0])), QString(2000, 'x'));
     QVERIFY(doc.Editor().Modified());
     doc.Editor().SetModified(false);
+  }
+
+  // The options page writes the two keys, and applying the options hands them to the keeper.
+  void optionsPageSwitchesRecoveryOff() {
+    TfrmQuorEditMain w({});
+    QCOMPARE(w.Recovery()->Keeper()->Settings().Enabled, true);
+    TfrmOptionRecovery page(QuorEdit().IniFileName);
+    page.LoadSettings();
+    auto* enabled = page.findChild<QCheckBox*>(QStringLiteral("chkAutoRecover"));
+    auto* interval = page.findChild<QSpinBox*>(QStringLiteral("spnAutoRecoverInterval"));
+    QVERIFY(enabled && interval);
+    QVERIFY(enabled->isChecked());
+    QCOMPARE(interval->value(), 30);
+    enabled->setChecked(false);
+    interval->setValue(90);
+    QVERIFY(!interval->isEnabled());
+    page.SaveSettings();
+    w.ApplySettings();
+    QCOMPARE(w.Recovery()->Keeper()->Settings().Enabled, false);
+    QCOMPARE(w.Recovery()->Keeper()->Settings().IntervalSeconds, 90);
   }
 };
 
