@@ -54,6 +54,8 @@ bool WritableByMode(const std::string& fileName) {
 
 }  // namespace
 
+int SpecialFileMessage(TSpecialFileKind kind) { return kind == sfkNone ? 0 : 339 + static_cast<int>(kind); }
+
 std::string BackupFileName(const std::string& fileName, int backupMode) {
   if (backupMode == 1) return ChangeFileExt(fileName, ".BAK");
   if (backupMode == 2) {
@@ -77,14 +79,10 @@ void MakeBackup(const std::string& fileName, int backupMode, const std::string& 
     if (!DirectoryExists(folder)) throw EFileError(folder, "cannot create the backup folder");
     backup = folder + "/" + ExtractFileName(backup);
   }
-  // A copy, not a move: the original keeps its inode, owner and links, and the backup gets
-  // the original's mode (an executable script stays executable in both).
-  struct stat st {};
-  stat(fileName.c_str(), &st);
-  std::string data = ReadWholeFile(fileName);
-  std::remove(backup.c_str());
-  WriteFileSafely(backup, data);
-  chmod(backup.c_str(), st.st_mode & 07777);
+  // A copy, not a move: the original keeps its inode, owner and links. The copy replaces the
+  // old backup only once it is complete, and has the original's mode from its first byte on
+  // (an executable script stays executable, a private file stays private).
+  CopyFileSafely(fileName, backup);
 }
 
 std::string TemplateFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder) {
@@ -188,6 +186,7 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
     m_ui.ShowMessageNo(69, path);  // no converter on this system
     return nullptr;
   }
+  if (load && RefuseSpecialFile(path)) return nullptr;
   std::string reason;
   if (IsFileLocked(path, true, &reason)) {
     m_ui.ShowWarningText(reason);
@@ -213,7 +212,7 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {
-      m_ui.ShowWarningText(e.what());
+      ShowFileError(e);
       return nullptr;
     }
     editor.SetFileName(shown);
@@ -241,6 +240,7 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
     local = Ftp->DownloadToTemp(name);
     if (local.empty()) return nullptr;
   }
+  if (!ftp && RefuseSpecialFile(name)) return nullptr;
   TDocument* doc = nullptr;
   TVelIniFile ini = Ini();
   std::int64_t limit = std::int64_t{ReadSettingInteger(ini, "General", "LargeFileSize")} * 1000000;
@@ -323,6 +323,7 @@ bool TDocumentList::Save(TDocument& doc) {
     if (doc.OnStateChanged) doc.OnStateChanged();
     return true;
   }
+  if (RefuseSpecialFile(name)) return false;
   // A document or file marked read-only is written only when the user says so.
   if ((editor.ReadOnly() || !WritableByMode(name)) && !m_ui.AskYesNo(dqSaveReadOnly, name)) return false;
   if (editor.Lines().HasUnrepresentableChars() && !m_ui.AskYesNo(dqSaveLossy, name)) return false;
@@ -335,7 +336,7 @@ bool TDocumentList::Save(TDocument& doc) {
     if (m_state.BackupMode != 0) MakeBackup(name, m_state.BackupMode, ini.ReadString("General", "BackUpFolder", ""));
     editor.SaveToFile(name);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return false;
   }
   editor.SetModified(false);
@@ -358,6 +359,7 @@ bool TDocumentList::SaveAs(TDocument& doc) {
   if (chosen.empty()) return false;
   TVelIniFile ini = Ini();
   if (ini.ReadBool("General", "TrimTrailSpaceOnSave", false)) editor.TrimTrailingSpace();
+  if (RefuseSpecialFile(chosen)) return false;
   std::string reason;
   if (IsFileLocked(chosen, false, &reason)) {
     m_ui.ShowWarningText(reason);
@@ -367,7 +369,7 @@ bool TDocumentList::SaveAs(TDocument& doc) {
   try {
     editor.SaveToFile(chosen);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return false;
   }
   editor.SetModified(false);
@@ -452,11 +454,12 @@ void TDocumentList::Reload(TDocument& doc, TVelTextEncoding encoding) {
   if (IsFtpName(doc.FileName())) return ReloadFromFtp(doc, encoding);
   TDocumentEditor& editor = doc.Editor();
   std::string name = doc.FileName();
+  if (RefuseSpecialFile(name)) return;
   editor.Lines().SetEncoding(encoding);
   try {
     editor.LoadFromFile(name);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return;
   }
   editor.SetFileName(name);
@@ -584,6 +587,18 @@ void TDocumentList::PruneBookmarks() const {
   } catch (const EFileError& e) {
     m_ui.ShowWarningText(e.what());
   }
+}
+
+bool TDocumentList::RefuseSpecialFile(const std::string& name) {
+  const TSpecialFileKind kind = SpecialFileKind(name);
+  if (kind == sfkNone) return false;
+  m_ui.ShowMessageNo(SpecialFileMessage(kind), name);
+  return true;
+}
+
+void TDocumentList::ShowFileError(const EFileError& error) {
+  if (error.SpecialKind() != sfkNone) m_ui.ShowMessageNo(SpecialFileMessage(error.SpecialKind()), error.FileName());
+  else m_ui.ShowWarningText(error.what());
 }
 
 void TDocumentList::StoreBookmark(TDocument& doc) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DocumentEditor.h"
+#include "text/FileIO.h"
 
 class TQuorEdit;
 class TVelIniFile;
@@ -32,13 +33,17 @@ class TDocumentUi {
   // Message 49 for name; batch adds the "No to all" and "Yes to all" buttons.
   virtual TDocAnswer AskSaveChanges(const std::string& name, bool batch) = 0;
   virtual bool AskYesNo(TDocQuestion question, const std::string& arg) = 0;
-  // Message 79 (name of no existing file), 69 (conversion failed).
+  // Message 79 (name of no existing file), 69 (conversion failed), 340–342 (FileKindMessage).
   virtual void ShowMessageNo(int messageNo, const std::string& arg) = 0;
   // A ready text: the locked-file text of IsFileLocked or an error's text.
   virtual void ShowWarningText(const std::string& text) = 0;
   // The save dialog; empty when cancelled. initialName: the document's name part.
   virtual std::string ChooseSaveName(const std::string& initialName) = 0;
 };
+
+// Catalogue message refusing a name that is no regular file: 340 a FIFO, 341 a device, 342 a
+// socket (TSpecialFileKind 1–3); 0 for sfkNone.
+int SpecialFileMessage(TSpecialFileKind kind);
 
 std::string BackupFileName(const std::string& fileName, int backupMode);
 // Copies file to its backup (in backupFolder when given), keeping the original's mode.
@@ -152,6 +157,10 @@ class TDocumentList {
 
  private:
   TVelIniFile Ini() const;
+  // Shows the catalogue's refusal when name is a FIFO, device or socket; true when it was one.
+  bool RefuseSpecialFile(const std::string& name);
+  // A file error in the catalogue's words where it has some, else the error's own text.
+  void ShowFileError(const EFileError& error);
   void StoreBookmark(TDocument& doc);
   void ApplyBookmark(TDocument& doc, const std::string& name);
   void Remove(TDocument& doc);

@@ -8,11 +8,13 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "../text/FifoUnblocker.h"
 #include "TempFolder.h"
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -196,6 +198,45 @@ TEST_F(DocumentsTest, FailedSaveKeepsTheDocumentOpen) {
   EXPECT_EQ(m_ui.log[1].rfind("warn:", 0), 0u);
 }
 
+TEST_F(DocumentsTest, AFailingDiskKeepsTheFileTheBackupAndTheChanges) {
+  std::string name = File("keep.txt", "old\n");
+  m_state.BackupMode = 1;
+  TDocument* doc = m_docs.OpenDocument(name);
+  ASSERT_TRUE(doc);
+  Modify(*doc, "new");
+  SetFileFaultHook([&](TFileFaultStep step, const std::string& file, size_t) {
+    return step == ffsWrite && file == name ? ENOSPC : 0;
+  });
+  EXPECT_FALSE(m_docs.Save(*doc));
+  SetFileFaultHook({});
+  EXPECT_EQ(ReadFile(name), "old\n");
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/keep.BAK"), "old\n");
+  EXPECT_TRUE(doc->Editor().Modified());
+  ASSERT_EQ(m_ui.log.size(), 1u);
+  EXPECT_NE(m_ui.log[0].find("No space left on device"), std::string::npos) << m_ui.log[0];
+  EXPECT_TRUE(m_docs.Save(*doc));  // the disk has room again
+  EXPECT_EQ(ReadFile(name), "new\n");
+}
+
+TEST_F(DocumentsTest, FifosDevicesAndSocketsAreRefusedInTheCataloguesWords) {
+  TFifoUnblocker fifo(m_dir.Path() + "/pipe.txt");
+  ASSERT_TRUE(fifo.Made());
+  EXPECT_FALSE(m_docs.OpenDocument(fifo.Path()));
+  EXPECT_FALSE(m_docs.OpenByName("/dev/null", ""));
+  m_docs.ReceiveArgument("/dev/zero");
+  EXPECT_TRUE(m_docs.Items().empty());
+  // Nor is one written: Save As onto a FIFO leaves the document as it was.
+  TDocument* doc = m_docs.NewFile();
+  Modify(*doc, "text");
+  m_ui.saveName = fifo.Path();
+  EXPECT_FALSE(m_docs.SaveAs(*doc));
+  EXPECT_TRUE(doc->Editor().Modified());
+  EXPECT_FALSE(fifo.NeededUnblocking()) << "something blocked on the FIFO";
+  const std::vector<std::string> expected{"msg340:" + fifo.Path(), "msg341:/dev/null", "msg341:/dev/zero",
+                                          "dialog:" + doc->FileName(), "msg340:" + fifo.Path()};
+  EXPECT_EQ(m_ui.log, expected);
+}
+
 TEST_F(DocumentsTest, NewFilesCountAndBoundNamesSaveWithoutDialog) {
   m_docs.UntitledPrefix = "제목없음";
   EXPECT_EQ(m_docs.NewFile()->FileName(), "제목없음1.TXT");
@@ -248,6 +289,10 @@ TEST_F(DocumentsTest, BookmarksAreKeptAcrossCloseAndOpen) {
   EXPECT_EQ(doc->Editor().CaretX(), 4);
   EXPECT_EQ(doc->Editor().CaretY(), 20);
   EXPECT_EQ(doc->Editor().GetBookmarkStr(), "5:1,7");
+  // A damaged value puts the caret as near as the document allows (found by fuzzing: the
+  // largest line number overflowed).
+  TBookmarkFile::Apply("-5,3:2147483647,x", doc->Editor());
+  EXPECT_EQ(doc->Editor().CaretY(), 29);
   m_docs.RemoveWithoutAsking(*doc);
   std::filesystem::remove(name);
   m_docs.PruneBookmarks();

@@ -125,6 +125,9 @@ TfrmQuorEditMain::~TfrmQuorEditMain() {
   // First, while the documents are there: those not closed through the close question keep
   // their recovery files.
   m_recovery.reset();
+  // Closing the sub-windows below, and later deleting the MDI area itself, activates other
+  // sub-windows; by then this object is no TfrmQuorEditMain any more, so nothing may reach it.
+  disconnect(m_mdiArea, nullptr, this, nullptr);
   // The find flow and the results window use the search settings held by this window.
   delete m_findFlow;
   if (m_results) delete m_results->parentWidget();

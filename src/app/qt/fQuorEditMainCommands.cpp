@@ -24,8 +24,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include <fstream>
-#include <sstream>
 
 #include "app/IniMruStore.h"
 #include "app/MainCommandHelpers.h"
