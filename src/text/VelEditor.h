@@ -200,6 +200,9 @@ class TVelEditor {
   void Clear();
   // A missing file gives an empty document; read errors raise EFileError.
   void LoadFromFile(const std::string& fileName);
+  // Like LoadFromFile with fill putting the lines into the emptied store (a recovered text);
+  // the document comes out modified, writable, with caret and undo reset.
+  void ReplaceContent(const std::function<void(TVelEditorStrings&)>& fill);
   // Returns false without writing when the document is read-only; write errors raise EFileError.
   bool SaveToFile(const std::string& fileName);
   // Returns false (and changes nothing) when FileName does not exist.

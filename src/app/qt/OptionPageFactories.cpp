@@ -11,6 +11,7 @@
 #include "app/qt/fOptionExport.h"
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
+#include "app/qt/fOptionRecovery.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/qt/fOptionAutoCorrect.h"
 #include "extensions/qt/fOptionCodeTemplate.h"
@@ -44,8 +45,8 @@ TOptionPageFactories DefaultOptionPages() {
   f[opPrint] = [](const auto& c) { return MakeOptionPage(new TfrmOptionPrint(c.Settings, c.Parent)); };
   f[opAutoCorrect] = [](const auto& c) { return MakeOptionPage(new TfrmOptionAutoCorrect(c.Settings, c.Folders, c.Parent)); };
   f[opCodeTemplate] = [](const auto& c) { return MakeOptionPage(new TfrmOptionCodeTemplate(c.Settings, c.Folders, c.Parent)); };
-  // opRecovery joins here when its page is built.
   f[opBackup] = [](const auto& c) { return MakeOptionPage(new TfrmOptionBackUp(c.IniFileName, c.Parent)); };
   f[opFTP] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFTP(c.Parent)); };
+  f[opRecovery] = [](const auto& c) { return MakeOptionPage(new TfrmOptionRecovery(c.IniFileName, c.Parent)); };
   return f;
 }

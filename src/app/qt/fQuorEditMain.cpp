@@ -43,6 +43,7 @@
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
 #include "printing/qt/VelPrintFlow.h"
+#include "recovery/qt/RecoveryDriver.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -122,6 +123,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // First, while the documents are there: those not closed through the close question keep
+  // their recovery files.
+  m_recovery.reset();
   // Closing the sub-windows below, and later deleting the MDI area itself, activates other
   // sub-windows; by then this object is no TfrmQuorEditMain any more, so nothing may reach it.
   disconnect(m_mdiArea, nullptr, this, nullptr);
@@ -199,6 +203,7 @@ void TfrmQuorEditMain::FirstShow() {
   LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
+  OfferRecovery();
 }
 
 void TfrmQuorEditMain::OpenStartupDocuments() {

@@ -40,6 +40,7 @@ class TVelEditorWidget;
 class TVelPropSaverQt;
 class TVelShellNotifyQt;
 class TVelPrintFlow;
+class TRecoveryDriver;
 struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
@@ -58,6 +59,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TRecoveryDriver* Recovery() const { return m_recovery.get(); }
   TUserTools& UserTools() const { return *m_userTools; }
   TClassBrowserPage& ClassBrowser() const { return *m_classBrowser; }
   std::string OpenFilter() const { return m_filter; }
@@ -108,6 +110,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void ConfigureEditor(TDocument& doc);
   void RefreshNewFileTypes();
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  void InstallRecoveryCommands();  // fQuorEditMainRecovery.cpp
+  void OfferRecovery();
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void InstallFtpCommands();
   // Auto-correct and code templates (fQuorEditMainTemplates.cpp).
@@ -239,4 +243,6 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   };
   std::map<const TDocument*, Window> m_windows;
   std::map<const TDocument*, QPointer<TfrmEditor>> m_leaving;  // between removal and discard
+  // Recovery files of unsaved documents; after the document list, so it goes first.
+  std::unique_ptr<TRecoveryDriver> m_recovery;
 };

@@ -196,6 +196,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallUserToolCommands();
   InstallFunctionListCommands();
   InstallPrintCommands();
+  InstallRecoveryCommands();
   InstallFtpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();

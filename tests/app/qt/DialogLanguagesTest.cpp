@@ -24,6 +24,7 @@
 #include "scripting/qt/fScripter.h"
 #include "search/SearchHistory.h"
 #include "app/qt/fOptionBackUp.h"
+#include "app/qt/fOptionRecovery.h"
 #include "app/qt/fOptionEditorColor.h"
 #include "app/qt/fOptionEditorDisplay.h"
 #include "app/qt/fOptionEditorGeneral.h"
@@ -71,7 +72,8 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmOptionFTP",
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
-                                "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmFontChooser"};
+                                "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmFontChooser",
+                                "TfrmOptionRecovery"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -146,6 +148,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionFilter(ini));
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmOptionRecovery(ini));
     forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
     forms.emplace_back(new TfrmConfigTool(m_tools));
     forms.emplace_back(new TfrmToolOptions);
