@@ -88,6 +88,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void InstallFtpCommands();
+  void InstallHelpCommands();  // fQuorEditMainHelp.cpp
+  void OpenHelpPage(const std::string& page);
   void LoadFtpSiteList();
   void SaveFtpSiteList();
   void LoadCommandSettings();

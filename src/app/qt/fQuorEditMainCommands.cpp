@@ -200,6 +200,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallFindCommands();
   InstallPrintCommands();
   InstallFtpCommands();
+  InstallHelpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -414,16 +415,6 @@ void TfrmQuorEditMain::InstallViewCommands() {
   m.SetItemHandler("mnuAbout", [this] {
     QMessageBox::about(this, Caption,
                        QStringLiteral("<b>QuorEdit</b><br>") + tr("A programmer's text editor with a Korean interface."));
-  });
-  m.SetItemHandler("mnuHelpContents", [] {
-    // The help is HTML shipped with the program.
-    for (const std::string& folder : SharedDataFolders()) {
-      const QString index = Q(folder + "Help/index.html");
-      if (QFileInfo::exists(index)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(index));
-        return;
-      }
-    }
   });
   a.SetHandler("actJustPrevWindow", [this] {
     const QList<QMdiSubWindow*> order = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
