@@ -6,6 +6,7 @@
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
+#include "app/SettingsKeys.h"
 #include "app/VelIniFile.h"
 #include "text/HangulCodeDetect.h"
 #include "text/FileIO.h"
@@ -148,7 +149,29 @@ std::string TDocumentList::BookmarkFileName() const {
   return ExtractFileDir(m_state.IniFileName) + "/bookmarks.dat";
 }
 
-void TDocumentList::SetActive(TDocument* doc) { m_active = doc; }
+void TDocumentList::SetActive(TDocument* doc) {
+  m_active = doc;
+  if (doc && OnActiveChanged) OnActiveChanged(*doc);
+}
+
+namespace {
+
+// Tells OnSaved when a save ends, however it ends.
+class TSavedNotice {
+ public:
+  TSavedNotice(const std::function<void(TDocument&)>& onSaved, TDocument& doc) : m_onSaved(onSaved), m_doc(doc) {}
+  ~TSavedNotice() {
+    if (m_onSaved) m_onSaved(m_doc);
+  }
+  TSavedNotice(const TSavedNotice&) = delete;
+  TSavedNotice& operator=(const TSavedNotice&) = delete;
+
+ private:
+  const std::function<void(TDocument&)>& m_onSaved;
+  TDocument& m_doc;
+};
+
+}  // namespace
 
 TDocument* TDocumentList::FindDocument(const std::string& name) const {
   for (const auto& d : m_docs)
@@ -175,8 +198,16 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   editor.SetFileName(shown);
   doc->TemplateFile = TemplateFileFor(ini, ext, m_state.CodeTemplatesFolder);
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
-  int style = std::clamp(ini.ReadInteger("General", "DefaultLineBreakStyle", 0), 0, 2);
-  editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(style));
+  editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(ReadSettingInteger(ini, "General", "DefaultLineBreakStyle")));
+  // At the first NUL byte of every load of this document: blanks in their place, or kept.
+  TVelEditorStrings& lines = editor.Lines();
+  lines.OnConfirmConvert = [this, &lines, shown] { lines.SetConvertNullToSpace(m_ui.AskYesNo(dqConvertNull, shown)); };
+  // Loading a file decides its own encoding; a new document takes the chosen one, and is not
+  // modified by being given its formats.
+  if (!load || !exists) {
+    editor.Lines().SetEncoding(static_cast<TVelTextEncoding>(ReadSettingInteger(ini, "General", "DefaultEncoding")));
+    editor.SetModified(false);
+  }
   if (load && exists) {
     if (OpeningHangulCode(ini, path, &doc->JohabDetected) == aectJohab) editor.SetHanguelCodeType(aectJohab);
     try {
@@ -212,7 +243,7 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   }
   TDocument* doc = nullptr;
   TVelIniFile ini = Ini();
-  std::int64_t limit = std::int64_t{std::clamp(ini.ReadInteger("General", "LargeFileSize", 10), 1, 1000)} * 1000000;
+  std::int64_t limit = std::int64_t{ReadSettingInteger(ini, "General", "LargeFileSize")} * 1000000;
   if (IsFileLocked(local, true) || !ini.ReadBool("General", "PromptLargeFile", true) || GetFileSize64(local) <= limit ||
       m_ui.AskYesNo(dqLargeFile, name)) {
     doc = CreateDocument(local, ftp ? name : std::string(), true);
@@ -222,9 +253,9 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   return doc;
 }
 
-TDocument* TDocumentList::NewFile(const std::string& extension) {
+TDocument* TDocumentList::NewFile(const std::string& extension, const std::string& prefix) {
   std::string ext = extension.empty() ? m_state.DefaultExtension : extension;
-  std::string name = UntitledPrefix + std::to_string(m_state.UntitledCounter) + "." + ext;
+  std::string name = (prefix.empty() ? UntitledPrefix : prefix) + std::to_string(m_state.UntitledCounter) + "." + ext;
   TDocument* doc = CreateDocument(name, {}, false);
   if (doc) ++m_state.UntitledCounter;
   return doc;
@@ -279,6 +310,7 @@ void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& c
 
 bool TDocumentList::Save(TDocument& doc) {
   if (!doc.IsNamed) return SaveAs(doc);
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   if (!editor.Modified()) return false;
   TVelIniFile ini = Ini();
@@ -314,6 +346,7 @@ bool TDocumentList::Save(TDocument& doc) {
 }
 
 bool TDocumentList::SaveAs(TDocument& doc) {
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   std::string current = doc.FileName();
   std::string initial = current;
@@ -519,7 +552,7 @@ void TDocumentList::CheckExternalChange(TDocument& doc, bool applicationActive) 
   if (!doc.ChangePending) return;
   doc.ChangePending = false;
   std::string name = doc.FileName();
-  if (!Ini().ReadBool("General", "MonitorFile", false) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
+  if (!Ini().ReadBool("General", "MonitorFile", true) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
   if (ExistingFile(name)) {
     if (m_ui.AskYesNo(dqReloadChanged, name))
       Reload(doc, doc.Editor().Lines().Encoding());

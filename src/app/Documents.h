@@ -21,6 +21,7 @@ enum TDocQuestion {
   dqLargeFile = 330,     // arg: file name; Yes/No
   dqReloadChanged = 23,  // arg: file name; Yes/No
   dqKeepDeleted = 22,    // arg: file name; Yes/No
+  dqConvertNull = 77,    // arg: file name; Yes/No, default No: the file being opened holds NUL bytes
   dqSaveReadOnly = -1,   // arg: file name; Yes/No, default No
   dqSaveLossy = -2       // arg: file name; Yes/No, default No (characters the code page lacks)
 };
@@ -104,6 +105,9 @@ class TDocumentList {
   // without a handler the document is freed at once.
   std::function<void(std::unique_ptr<TDocument>)> OnDiscard;
   std::function<void(TDocument&)> OnActivate;  // bring its window to the front
+  std::function<void(TDocument&)> OnActiveChanged;  // a document's window was activated
+  // At the end of every save and save-as, whether or not the file was written.
+  std::function<void(TDocument&)> OnSaved;
   std::function<void(const std::string&)> OnAddMru;  // recently-used file list
   std::string UntitledPrefix = "Untitled";     // catalogue message 70
   // Names that are no documents: project groups (.qpj) and user-tool files (.qut). Without a
@@ -121,7 +125,8 @@ class TDocumentList {
   TDocument* CreateDocument(const std::string& path, const std::string& name, bool load);
   // Open (or bring forward) a file; asks before a large file. Returns the document or null.
   TDocument* OpenDocument(const std::string& name);
-  TDocument* NewFile(const std::string& extension = {});
+  // prefix: the name's first part (UntitledPrefix when empty); result documents have their own.
+  TDocument* NewFile(const std::string& extension = {}, const std::string& prefix = {});
   // Start-up and forwarded names: dispatch by kind (see OpenByName / ReceiveArgument).
   TDocument* OpenByName(const std::string& fileName, const std::string& suffix);
   void ReceiveArgument(const std::string& arg, const std::string& currentFolder = {});

@@ -17,6 +17,12 @@ std::string ContextMenuLibraryPath() {
   return candidates[0];
 }
 
+std::vector<std::string> TQuorEdit::KeyMappingSearchFolders() const {
+  std::vector<std::string> folders = {KeyMappingsFolder};
+  for (const std::string& folder : SharedDataFolders()) folders.push_back(folder + "KeyMappings/");
+  return folders;
+}
+
 void TQuorEdit::InitPaths() {
   std::string folder = ProgramFolder();
   IniFileName = folder + IniBaseName;

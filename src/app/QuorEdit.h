@@ -39,6 +39,8 @@ class TQuorEdit {
 
   // Fills the path fields from ProgramFolder().
   void InitPaths();
+  // Where key-mapping files are looked for: the user's folder, then the shipped ones.
+  std::vector<std::string> KeyMappingSearchFolders() const;
   // Words split at blanks, commas and semicolons; a word that is no number counts as 0;
   // the list is sorted and holds each column once.
   void SetColumnIndicators(const std::string& text);

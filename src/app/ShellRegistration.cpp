@@ -291,27 +291,28 @@ bool TShellRegistration::RegisterAsHtmlEditor(bool doRegister) {
 namespace {
 
 template <typename Fn>
-bool WithUserRegistration(Fn fn) {
+bool WithUserRegistration(std::string* error, Fn fn) {
   std::string iniName = QuorEdit().IniFileName.empty() ? ProgramFolder() + IniBaseName : QuorEdit().IniFileName;
   TVelIniFile settings(iniName);
   TShellRegistration reg(TShellRegistration::DefaultDataHome(), TShellRegistration::DefaultConfigHome(), settings);
   try {
     return fn(reg);
-  } catch (const EIniFileError&) {
-    return false;  // registration reports no errors; a file that cannot be written is passed over
+  } catch (const EIniFileError& e) {
+    if (error) *error = e.what();  // the caller decides whether to tell
+    return false;
   }
 }
 
 }  // namespace
 
-bool RegisterFileType(const std::string& extension, const std::string& /*command*/) {
-  return WithUserRegistration([&](TShellRegistration& r) { return r.RegisterFileType(extension); });
+bool RegisterFileType(const std::string& extension, const std::string& /*command*/, std::string* error) {
+  return WithUserRegistration(error, [&](TShellRegistration& r) { return r.RegisterFileType(extension); });
 }
 
-bool UnregisterFileType(const std::string& extension) {
-  return WithUserRegistration([&](TShellRegistration& r) { return r.UnregisterFileType(extension); });
+bool UnregisterFileType(const std::string& extension, std::string* error) {
+  return WithUserRegistration(error, [&](TShellRegistration& r) { return r.UnregisterFileType(extension); });
 }
 
-bool RegisterAsHtmlEditor(const std::string& /*exePath*/, bool doRegister) {
-  return WithUserRegistration([&](TShellRegistration& r) { return r.RegisterAsHtmlEditor(doRegister); });
+bool RegisterAsHtmlEditor(const std::string& /*exePath*/, bool doRegister, std::string* error) {
+  return WithUserRegistration(error, [&](TShellRegistration& r) { return r.RegisterAsHtmlEditor(doRegister); });
 }

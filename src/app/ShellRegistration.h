@@ -59,7 +59,7 @@ std::string JoinDesktopList(const std::vector<std::string>& list);
 
 // The routines the option pages call, for this user's desktop and our settings file.
 // command is kept for callers written against the classic signature; the desktop entry
-// always runs "quoredit %F".
-bool RegisterFileType(const std::string& extension, const std::string& command = {});
-bool UnregisterFileType(const std::string& extension);
-bool RegisterAsHtmlEditor(const std::string& exePath, bool doRegister);
+// always runs "quoredit %F". False when a file could not be written; error then says why.
+bool RegisterFileType(const std::string& extension, const std::string& command = {}, std::string* error = nullptr);
+bool UnregisterFileType(const std::string& extension, std::string* error = nullptr);
+bool RegisterAsHtmlEditor(const std::string& exePath, bool doRegister, std::string* error = nullptr);

@@ -126,8 +126,16 @@ void TVelIniFile::LoadFromDisk() const {
   m_stamp = StampOf(m_fileName);
   std::string text;
   m_readFailed = false;
+  m_oversized = false;
   int fd = open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) m_readFailed = true, m_readErrno = errno;
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > MaxFileSize) {
+    // No settings file grows this large; whatever it holds is not worth the memory.
+    m_oversized = true;
+    close(fd);
+    fd = -1;
+  }
   if (fd >= 0) {
     char buf[65536];
     ssize_t n;
@@ -403,6 +411,9 @@ void TVelIniFile::Flush() {
       errno = m_readErrno;
       throw EIniFileError(SystemReason("Cannot read", m_fileName));
     }
+    // A file too large to be settings is kept aside, and settings start afresh.
+    if (m_oversized && rename(target.c_str(), (target + ".damaged").c_str()) != 0)
+      throw EIniFileError(SystemReason("Cannot write", target));
     for (const Op& op : ops) Apply(op);
     SaveToDisk();
   } catch (...) {

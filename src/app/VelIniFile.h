@@ -61,6 +61,10 @@ class TVelIniFile {
   // Drops the cached content so the next read goes to the disk.
   void Reload();
 
+  // A larger file is not read (every key takes its default); the first write moves it to
+  // "<name>.damaged" and starts a new file.
+  static constexpr long long MaxFileSize = 16LL * 1024 * 1024;
+
  private:
   struct Line {
     bool isEntry = false;
@@ -105,6 +109,7 @@ class TVelIniFile {
   mutable Stamp m_stamp;
   mutable bool m_loaded = false;
   mutable bool m_readFailed = false;
+  mutable bool m_oversized = false;
   mutable int m_readErrno = 0;
   int m_updateDepth = 0;
   std::vector<Op> m_pending;

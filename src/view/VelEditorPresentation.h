@@ -12,6 +12,10 @@ struct TVelEditorPresentation {
   std::string FontName = "Courier";
   int FontSize = 10;  // points
   TColor FontColor = clWindowText;
+  TFontStyles FontStyle;
+  // Kept so the settings file gets back what it gave; the widget takes what it can draw.
+  int FontCharset = 1;  // default character set
+  std::string FontPitch = "fpDefault";
   TColor Color = clWhite;
   int GutterWidth = 30;
   TColor GutterColor = clBtnFace;

@@ -1,5 +1,7 @@
 #include "view/VelSyntaxMap.h"
 
+#include "view/VelEditorOptionsText.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -42,10 +44,6 @@ std::string PatternOf(std::string_view fileName) {
   if (dot != std::string_view::npos) pattern.append(UpperAscii(name.substr(dot)));
   return pattern;
 }
-
-const char* const DefaultEditorOptions =
-    "[aeoAutoIndent,aeoHighlightCurrentLine,aeoSelectDblClick,aeoShowColumnIndicator,aeoShowGutter,"
-    "aeoSmartHome,aeoShowNewLineMark,aeoUseSpace]";
 
 }  // namespace
 
@@ -142,30 +140,16 @@ std::vector<TVelSyntaxMapEntry> TVelSyntaxMap::DefaultEntries(const TVelDataFold
 }
 
 bool TVelSyntaxMap::ReadHighlightSyntax(const TVelKeyValueSettings& settings) {
-  const std::string options = settings.ReadString(EditorSection, "Options", DefaultEditorOptions);
-  for (std::string name : Split(options, ',')) {
-    name = Trim(name);
-    if (!name.empty() && name.front() == '[') name = Trim(name.substr(1));
-    if (!name.empty() && name.back() == ']') name = Trim(name.substr(0, name.size() - 1));
-    if (name == "aeoHighlightSyntax") return true;
-  }
-  return false;
+  const std::string options =
+      settings.ReadString(EditorSection, "Options", EditorOptionsToText(DocumentEditorOptions));
+  return EditorOptionsFromText(options).Contains(aeoHighlightSyntax);
 }
 
 void TVelSyntaxMap::WriteHighlightSyntax(TVelKeyValueSettings& settings, bool on) {
-  std::string options = settings.ReadString(EditorSection, "Options", DefaultEditorOptions);
-  std::string inner = Trim(options);
-  if (!inner.empty() && inner.front() == '[') inner.erase(0, 1);
-  if (!inner.empty() && inner.back() == ']') inner.pop_back();
-  std::vector<std::string> names;
-  for (const std::string& n : Split(inner, ',')) {
-    const std::string t = Trim(n);
-    if (!t.empty() && t != "aeoHighlightSyntax") names.push_back(t);
-  }
-  if (on) names.push_back("aeoHighlightSyntax");
-  std::string out = "[";
-  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
-  settings.WriteString(EditorSection, "Options", out + "]");
+  TVelEditorOptions options = EditorOptionsFromText(
+      settings.ReadString(EditorSection, "Options", EditorOptionsToText(DocumentEditorOptions)));
+  options.Set(aeoHighlightSyntax, on);
+  settings.WriteString(EditorSection, "Options", EditorOptionsToText(options));
 }
 
 std::optional<std::string> TVelSyntaxMap::AssociationExtension(std::string_view pattern) {

@@ -265,7 +265,7 @@ TEST_F(DocumentsTest, LastFilesFollowSelectorOrderAndSkipUntitled) {
 }
 
 TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
-  Ini().WriteBool("General", "MonitorFile", true);
+  // A fresh profile: no [General] MonitorFile key, which means the monitor is on.
   std::string a = File("a.txt", "one\n"), b = File("b.txt", "two\n");
   TDocument* docA = m_docs.OpenDocument(a);
   TDocument* docB = m_docs.OpenDocument(b);  // active
@@ -288,6 +288,28 @@ TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
   m_docs.CheckExternalChange(*docB, true);
   EXPECT_EQ(m_ui.log.size(), 2u);
   EXPECT_TRUE(docB->IgnoreExternalChanges);
+
+  // Switched off in the settings: a change is not asked about.
+  Ini().WriteBool("General", "MonitorFile", false);
+  m_docs.SetActive(docA);
+  docA->ChangePending = true;
+  m_docs.CheckExternalChange(*docA, true);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+}
+
+TEST_F(DocumentsTest, NulBytesAskOncePerLoadWhetherToMakeThemBlanks) {
+  const std::string name = File("nul.txt", std::string("a\0b\0c\nd\0\n", 9));
+  m_ui.yesNo = {false};
+  TDocument* kept = m_docs.OpenDocument(name);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"q77:" + name}));
+  EXPECT_EQ(kept->Editor().Lines()[0], std::string("a\0b\0c", 5));
+  // Reloading asks again; this time the bytes become blanks.
+  m_ui.yesNo = {true};
+  m_docs.Reload(*kept, ateUnknown);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_EQ(kept->Editor().Lines()[0], "a b c");
+  EXPECT_EQ(kept->Editor().Lines()[1], "d ");
 }
 
 TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {
@@ -364,6 +386,28 @@ TEST_F(DocumentsTest, EncodingsAndHangulCodesOpenAndSaveBackExactly) {
     EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
     m_docs.RemoveWithoutAsking(*doc);
   }
+}
+
+TEST_F(DocumentsTest, NewDocumentsTakeTheChosenFormatsAndStayUnmodified) {
+  TVelIniFile ini = Ini();
+  ini.WriteInteger("General", "DefaultLineBreakStyle", 1);
+  ini.WriteInteger("General", "DefaultEncoding", 5);
+  TDocument* doc = m_docs.NewFile();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Editor().Lines().LineBreakStyle(), albUnix);
+  EXPECT_EQ(doc->Editor().Lines().Encoding(), ateUTF8NoBOM);
+  EXPECT_FALSE(doc->Editor().Modified());
+  // A file that is loaded keeps what it has.
+  TDocument* loaded = m_docs.OpenDocument(File("dos.txt", "one\r\ntwo\r\n"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Editor().Lines().LineBreakStyle(), albDos);
+  EXPECT_EQ(loaded->Editor().Lines().Encoding(), ateAnsi);
+  // Values out of range take the defaults.
+  ini.WriteInteger("General", "DefaultLineBreakStyle", 3);
+  ini.WriteInteger("General", "DefaultEncoding", 0);
+  doc = m_docs.NewFile();
+  EXPECT_EQ(doc->Editor().Lines().LineBreakStyle(), albDos);
+  EXPECT_EQ(doc->Editor().Lines().Encoding(), ateAnsi);
 }
 
 namespace {

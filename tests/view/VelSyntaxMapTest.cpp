@@ -1,3 +1,4 @@
+#include "view/VelEditorOptionsText.h"
 #include "view/VelSyntaxMap.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,16 @@ TEST(VelSyntaxMap, EntriesRoundTripThroughSettings) {
 
 TEST(VelSyntaxMap, HighlightBitOfEditorOptions) {
   TVelMemorySettings ini;
-  EXPECT_FALSE(TVelSyntaxMap::ReadHighlightSyntax(ini));
-  TVelSyntaxMap::WriteHighlightSyntax(ini, true);
+  // A new settings file colours documents; switching it off keeps the other default options.
   EXPECT_TRUE(TVelSyntaxMap::ReadHighlightSyntax(ini));
-  const std::string withBit = ini.ReadString("Editor Settings", "Options", "");
-  EXPECT_EQ(withBit.front(), '[');
-  EXPECT_NE(withBit.find("aeoAutoIndent,"), std::string::npos);
-  EXPECT_NE(withBit.find(",aeoHighlightSyntax]"), std::string::npos);
-  ini.WriteString("Editor Settings", "Options", "[aeoHighlightSyntax,aeoUseSpace]");
+  TVelSyntaxMap::WriteHighlightSyntax(ini, false);
+  EXPECT_FALSE(TVelSyntaxMap::ReadHighlightSyntax(ini));
+  EXPECT_EQ(ini.ReadString("Editor Settings", "Options", ""), EditorOptionsToText(DefaultEditorOptions));
+  TVelSyntaxMap::WriteHighlightSyntax(ini, true);
+  EXPECT_EQ(ini.ReadString("Editor Settings", "Options", "").rfind("[aeoAutoIndent,aeoHighlightCurrentLine,aeoHighlightSyntax,", 0),
+            0u);
+  // The set is read by name anywhere in the text and written back in bit order.
+  ini.WriteString("Editor Settings", "Options", "junk aeoUseSpace aeoHighlightSyntax");
   EXPECT_TRUE(TVelSyntaxMap::ReadHighlightSyntax(ini));
   TVelSyntaxMap::WriteHighlightSyntax(ini, false);
   EXPECT_EQ(ini.ReadString("Editor Settings", "Options", ""), "[aeoUseSpace]");

@@ -1,11 +1,16 @@
 #include "app/qt/VelEditorView.h"
 
 #include <QEvent>
+#include <QPainter>
 
+#include "app/EditorSettings.h"
+#include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
+#include "app/qt/EditorSettingsQt.h"
 #include "app/VelIniSettings.h"
 #include "text/VelEditor.h"
 #include "view/VelSyntax.h"
+#include "view/qt/QtColors.h"
 #include "view/qt/VelEditorWidget.h"
 #include "view/qt/VelSyntaxAssign.h"
 
@@ -18,6 +23,16 @@ TVelEditorView::TVelEditorView(TVelEditor& editor, QWidget* parent)
     if (OnCaretMoved) OnCaretMoved();
   });
   m_widget->installEventFilter(this);
+  // Column guide lines of the settings, in the gutter colour, following horizontal scrolling.
+  m_widget->OnAfterLineBackgroundPaint = [](TVelEditorWidget& w, QPainter& p, int, const QRect& row, bool&) {
+    const TQuorEdit& q = QuorEdit();
+    if (!q.ShowColumnIndicator) return;
+    p.setPen(TColorToQColor(w.Presentation().GutterColor, w.palette()));
+    for (int column : q.ColumnIndicators) {
+      const int x = row.left() + (column - w.Editor().LeftCol()) * w.CharWidth();
+      if (x >= row.left() && x <= row.right()) p.drawLine(x, row.top(), x, row.bottom());
+    }
+  };
   // The widget goes with its window; so does this adapter.
   QObject::connect(m_widget, &QObject::destroyed, this, [this] { deleteLater(); });
 }
@@ -38,7 +53,16 @@ bool TVelEditorView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TVelEditorView::AssignSyntax(const std::string& fileName, const std::string& iniFileName) {
+  // With highlighting switched off in the settings the document stays plain; a file that no
+  // definition matches switches it off for this document.
   TVelIniFile ini(iniFileName);
+  if (!ReadEditorOptions(ini).Contains(aeoHighlightSyntax)) {
+    m_widget->Editor().SetOption(aeoHighlightSyntax, false);
+    m_widget->SetSyntax(nullptr);
+    m_syntax.reset();
+    return;
+  }
   TVelIniSettings settings(ini);
   m_syntax = AssignSyntaxFor(*m_widget, fileName, settings);
+  if (m_syntax) SyntaxFollowsEditorFont(*m_widget);
 }

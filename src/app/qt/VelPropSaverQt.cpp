@@ -11,6 +11,7 @@
 #include <QSplitter>
 
 #include "app/VelIniValueForms.h"
+#include "view/qt/QtColors.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ std::string TQtPropertyOwner::GetPropertyText(const std::string& component, cons
     case QMetaType::QStringList: return StringListText(v.toStringList());
     case QMetaType::QColor: {
       QColor c = v.value<QColor>();
-      return ColorToIniText(RGBColor(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                                     static_cast<uint8_t>(c.blue())));
+      return ColorToIniText(QColorToTColor(c));
     }
     case QMetaType::QFont: {
       QFont f = v.value<QFont>();
@@ -156,7 +156,7 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
     case QMetaType::QStringList: obj->setProperty(name, TextStringList(text)); break;
     case QMetaType::QColor: {
       TColor c = IniTextToColor(text, clNone);
-      if (c != clNone) obj->setProperty(name, QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)));
+      if (c != clNone) obj->setProperty(name, TColorToQColor(c, QPalette()));
       break;
     }
     case QMetaType::QFont: {
@@ -175,7 +175,9 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
   }
 }
 
-bool TQtPropertyOwner::IsTopLevel() const { return m_window->parentWidget() == nullptr; }
+// A dialog owned by the main window is still a window of its own; a page embedded in another
+// window (a document window in the frame, an option page) is not.
+bool TQtPropertyOwner::IsTopLevel() const { return m_window->isWindow(); }
 
 TVelPlacement TQtPropertyOwner::NormalPlacement() const {
   QRect r = m_window->isMaximized() || m_window->isMinimized() ? m_window->normalGeometry() : m_window->geometry();

@@ -28,10 +28,12 @@
 #include "app/VelIniFile.h"
 #include "app/VelEditorDocument.h"
 #include "app/qt/DocumentView.h"
+#include "app/qt/EditorSettingsQt.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
+#include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainStatusBar.h"
@@ -65,6 +67,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   SetMessageCatalogue(&m_multiLang);
   // Every window is translated when first shown and re-labelled when the language changes.
   InstallFormTranslation(m_multiLang);
+  InstallWindowPlacement(QuorEdit().IniFileName);
   m_propSaver = new TVelPropSaverQt(this);
   m_propSaver->Saver().INIFileName = QuorEdit().IniFileName;
   m_propSaver->Saver().ManageFormState = true;
@@ -88,6 +91,8 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
   m_widgetFactory = [](TDocumentEditor& editor, QWidget* parent) -> TEditorWidget* {
     if (auto* vel = dynamic_cast<TVelEditorDocument*>(&editor)) {
       auto* view = new TVelEditorView(vel->Editor(), parent);
+      // A new document window takes the editor settings, then its syntax by the file's name.
+      LoadEditorSettings(view->EditorWidget(), TVelIniFile(QuorEdit().IniFileName));
       view->AssignSyntax(vel->FileName(), QuorEdit().IniFileName);
       return view;
     }
@@ -104,7 +109,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
     if (form) form->KeepDocument(std::move(doc));
   };
 
-  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmQuorEditMain::FileChangedOnDisk);
+  InstallChangeMonitor();
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     TDocument* doc = m_documents.Active();
     if (state == Qt::ApplicationActive && doc && (doc->IsFileChanged() || doc->ChangePending)) {
@@ -180,9 +185,11 @@ void TfrmQuorEditMain::FirstShow() {
   m_openFilter = ini.ReadInteger("General", "OpenFilter", 0);
   m_saveDirectory = ini.ReadString("General", "SaveDirectory", "");
   m_saveFilter = ini.ReadInteger("General", "SaveFilter", 0);
+  ReadRuntimeSettings(ini);
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadUserTools();
   LoadFtpSiteList();
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
@@ -263,6 +270,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
     view->EditorWidget().SetShortCut(m_keyMap.get());
     view->EditorWidget().SetMacro(m_macro.get());
+    ConnectEditorEvents(doc, view->EditorWidget());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
@@ -312,8 +320,7 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   if (it == m_windows.end()) return;
   Window w = it->second;
   m_windows.erase(it);
-  if (!IsFtpName(doc.FileName()) && m_watcher.files().contains(Q(doc.FileName())))
-    m_watcher.removePath(Q(doc.FileName()));
+  UnwatchDocument(doc);
   w.form->Detach();
   m_leaving[&doc] = w.form;
   delete w.button;
@@ -374,28 +381,7 @@ void TfrmQuorEditMain::UpdateSelectorButton(TDocument& doc) {
   if (doc.Editor().Modified()) label += '*';
   it->second.button->setText(label);
   it->second.button->setToolTip(Q(doc.FileName()));
-}
-
-void TfrmQuorEditMain::SetMonitorFiles(bool on) {
-  m_monitorFiles = on;
-  if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
-  if (on)
-    for (const auto& doc : m_documents.Items()) WatchDocument(*doc);
-}
-
-void TfrmQuorEditMain::WatchDocument(const TDocument& doc) {
-  if (m_monitorFiles && doc.IsNamed && !IsFtpName(doc.FileName()) && ExistingFile(doc.FileName()))
-    m_watcher.addPath(Q(doc.FileName()));
-}
-
-void TfrmQuorEditMain::FileChangedOnDisk(const QString& path) {
-  TDocument* doc = m_documents.FindDocument(S(path));
-  if (!doc) return;
-  // Saves that replace the file end the watch; watch the new file again.
-  if (ExistingFile(S(path)) && !m_watcher.files().contains(path)) m_watcher.addPath(path);
-  if (!doc->IsFileChanged() && ExistingFile(S(path))) return;  // our own save
-  doc->ChangePending = true;
-  m_documents.CheckExternalChange(*doc, QApplication::applicationState() == Qt::ApplicationActive);
+  WatchDocument(doc);  // Save As may have moved it to another folder
 }
 
 void TfrmQuorEditMain::WakeUp() {
@@ -488,7 +474,8 @@ TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch)
 bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
   int no = question == dqSaveReadOnly ? MsgSaveReadOnly : question == dqSaveLossy ? MsgSaveLossy : question;
   // Questions that would overwrite or lose something default to No.
-  auto fallback = question == dqSaveReadOnly || question == dqSaveLossy ? QMessageBox::No : QMessageBox::Yes;
+  auto fallback =
+      question == dqSaveReadOnly || question == dqSaveLossy || question == dqConvertNull ? QMessageBox::No : QMessageBox::Yes;
   return QMessageBox::question(this, Caption, Q(ShellMessage(no, arg)), QMessageBox::Yes | QMessageBox::No, fallback) ==
          QMessageBox::Yes;
 }

@@ -35,6 +35,7 @@
 #include "app/ShellMessages.h"
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
+#include "app/VelIniSettings.h"
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
@@ -49,7 +50,6 @@
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
-#include "search/qt/FindInFilesFlow.h"
 #include "search/qt/FindReplaceFlow.h"
 #include "search/qt/fResults.h"
 #include "extensions/VelEditorMacro.h"
@@ -58,6 +58,8 @@
 #include "extensions/qt/VelQtKeys.h"
 #include "plugins/hanja/qeditcv.h"
 #include "text/CodePage.h"
+#include "view/VelDataFolders.h"
+#include "view/VelEditorExport.h"
 #include "view/VelEditorExportCommands.h"
 #include "view/VelSyntax.h"
 #include "view/qt/QtAnsi.h"
@@ -69,18 +71,14 @@ namespace {
 const QString Caption = QStringLiteral("QuorEdit");
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Header and footer of HTML exports and copies, when the settings ask for them.
+// Header and footer of HTML exports and copies, when the settings ask for them (the user's files,
+// else the shipped ones).
 std::pair<std::string, std::string> HtmlHeaderFooter() {
   TVelIniFile ini(QuorEdit().IniFileName);
-  if (!ini.ReadBool("General", "UseHeaderFooterOnHTML", false)) return {};
-  return {ReadWholeFile(ProgramFolder() + "htmlheader.dat"), ReadWholeFile(ProgramFolder() + "htmlfooter.dat")};
+  const TVelIniSettings settings(ini);
+  std::pair<std::string, std::string> texts;
+  TVelEditorExport::ReadHeaderFooter(settings, TVelDataFolders::Default(), texts.first, texts.second);
+  return texts;
 }
 
 }  // namespace
@@ -198,6 +196,11 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallToolCommands();
   InstallViewCommands();
   InstallFindCommands();
+  InstallSettingsCommands();
+  InstallDocumentEvents();
+  InstallSortCommands();
+  InstallUserToolCommands();
+  InstallFunctionListCommands();
   InstallPrintCommands();
   InstallFtpCommands();
   InstallHelpCommands();
@@ -216,12 +219,7 @@ void TfrmQuorEditMain::InstallFileCommands() {
   a.SetHandler("actCloseAll", [this] { CloseAll(); });
   a.SetHandler("actSaveFile", [this] { SaveFile(); });
   a.SetHandler("actSaveAs", [this] { SaveAs(); });
-  a.SetHandler("actSaveAll", [this] {
-    std::vector<TDocument*> docs;
-    for (const auto& d : m_documents.Items()) docs.push_back(d.get());
-    for (TDocument* d : docs)
-      if (d->Editor().Modified() && !m_documents.Save(*d)) break;
-  });
+  a.SetHandler("actSaveAll", [this] { SaveAllDocuments(); });
   static const std::pair<const char*, TVelTextEncoding> reloads[] = {
       {"actReload", ateUnknown},           {"actReloadByANSI", ateAnsi},       {"actReloadByUnicodeLE", ateUnicodeLE},
       {"actReloadByUnicodeBE", ateUnicodeBE}, {"actReloadByUTF8", ateUTF8}};
@@ -384,10 +382,6 @@ void TfrmQuorEditMain::InstallToolCommands() {
     auto op = method;
     a.SetHandler(name, [this, op] { WithEditor([op](TVelEditor& ed) { (ed.*op)(); }); });
   }
-  a.SetHandler("actSort", [this] {
-    // Until the sort options window exists: the selection when there is one, else the whole text.
-    WithEditor([](TVelEditor& ed) { ed.Sort(ed.SelectAvail() ? aessSelectedBlock : aessEntire); });
-  });
   a.SetHandler("actViewWithWeb", [this] { ViewWithWebBrowser(); });
   a.SetHandler("actSumSelectedBlock", [this] { ShowBlockFigure(true); });
   a.SetHandler("actAverageSelectedBlock", [this] { ShowBlockFigure(false); });
@@ -477,25 +471,13 @@ void TfrmQuorEditMain::InstallFindCommands() {
   a.SetHandler("actReplace", [this] { m_findFlow->ActReplace(); });
   a.SetHandler("actFindAll", [this] { m_findFlow->ActFindAll(); });
   a.SetHandler("actViewSearchResult", [this] { m_results->ShowSearchPage(); });
-  // Open documents are not offered as a search place until the document list can answer for them.
-  auto* inFiles = new TFindInFilesFlow(this, m_results, m_searchSettings.get(), nullptr, m_findFlow);
-  auto selected = [this] {
-    TVelEditor* ed = ActiveVelEditor();
-    return ed && ed->SelectAvail() && ed->BlockBegin().Line == ed->BlockEnd().Line ? AnsiToQString(ed->SelText())
-                                                                                     : QString();
-  };
-  for (TSearchMode mode : {asmFind, asmReplace})
-    a.SetHandler(mode == asmFind ? "actFindInFiles" : "actReplaceInFiles", [inFiles, selected, mode] {
-      inFiles->BackupMode = QuorEdit().BackupMode;  // read at start-up, after the commands exist
-      inFiles->Execute(mode, selected());
-    });
+  InstallFindInFilesCommands();
 }
 
 void TfrmQuorEditMain::LoadKeyMap() {
   TVelIniFile ini(QuorEdit().IniFileName);
-  std::vector<std::string> folders = {QuorEdit().KeyMappingsFolder};
-  for (const std::string& folder : SharedDataFolders()) folders.push_back(folder + "KeyMappings/");
-  const std::string file = KeyMappingFileName(ini.ReadString("General", "KeyMappings", ""), folders);
+  const std::string file =
+      KeyMappingFileName(ini.ReadString("General", "KeyMappings", ""), QuorEdit().KeyMappingSearchFolders());
   try {
     ApplyActionShortCuts(this, LoadKeyMappings(*m_keyMap, file));
   } catch (const std::exception& e) {
@@ -561,21 +543,23 @@ void TfrmQuorEditMain::LoadCommandSettings() {
   TVelIniFile ini(QuorEdit().IniFileName);
   TIniMruStore store(ini);
   m_commands->LoadLists(store);
-  std::vector<std::string> types;
-  for (int i = 0;; ++i) {
-    std::string description = FilterDescription(m_filter, i);
-    if (description.empty()) break;
-    types.push_back(description);
-  }
-  m_commands->SetNewFileTypes(types, [this](int tag) {
-    m_documents.NewFile(FilterExtension(m_filter, tag, ""));
-  });
+  RefreshNewFileTypes();
   m_commands->BuildMainToolBar(ini.ReadString("MainWindow", "Toolbar", ""));
   const bool locked = ini.ReadBool("MainWindow", "LockToolbar", false);
   m_commands->Actions().Action("actLockToolbar")->setChecked(locked);
   m_commands->ToolBars().SetLocked(locked);
   m_commands->SetLanguageIndex(std::max(0, m_multiLang.ActiveLanguage()));
   m_commands->IdleUpdate();
+}
+
+void TfrmQuorEditMain::RefreshNewFileTypes() {
+  std::vector<std::string> types;
+  for (int i = 0;; ++i) {
+    std::string description = FilterDescription(m_filter, i);
+    if (description.empty()) break;
+    types.push_back(description);
+  }
+  m_commands->SetNewFileTypes(types, [this](int tag) { m_documents.NewFile(FilterExtension(m_filter, tag, "")); });
 }
 
 void TfrmQuorEditMain::SaveCommandSettings() {
@@ -643,7 +627,7 @@ void TfrmQuorEditMain::ExportDocument(bool html) {
 void TfrmQuorEditMain::InsertDateTime(bool date, bool time) {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
-  const QLocale locale = InterfaceLocale();
+  const QLocale locale = InterfaceLocale(m_multiLang.ActiveLanguage());
   const QDateTime now = QDateTime::currentDateTime();
   QStringList parts;
   if (date) parts << FormatDateTimeText(Q(QuorEdit().DateFormat), now, locale);

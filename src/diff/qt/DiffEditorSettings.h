@@ -6,4 +6,6 @@
 class TVelEditorWidget;
 class TVelIniFile;
 
+// Reads the keys as the editor's documents read them (same defaults, ranges and text forms),
+// so both programs show a file alike.
 void LoadDiffEditorSettings(TVelEditorWidget& widget, const TVelIniFile& ini);

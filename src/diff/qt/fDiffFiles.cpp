@@ -14,6 +14,7 @@
 #include "app/ShellMessages.h"
 #include "app/VelIniFile.h"
 #include "app/VelIniSettings.h"
+#include "app/qt/EditorSettingsQt.h"
 #include "app/qt/GetMsgQt.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "diff/DiffFileCheck.h"
@@ -88,6 +89,8 @@ void TfrmDiff::AssignSyntax(TDiffSide side) {
   TVelIniFile ini(QuorEdit().IniFileName);
   TVelIniSettings settings(ini);
   m_syntaxes[side] = AssignSyntaxFor(*m_editors[side], Editor(side).FileName(), settings);
+  // Its style fonts follow the editor's font, as in the editor's documents.
+  SyntaxFollowsEditorFont(*m_editors[side]);
 }
 
 bool TfrmDiff::SaveSide(TDiffSide side) {

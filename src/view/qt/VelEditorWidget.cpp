@@ -1,5 +1,7 @@
 #include "view/qt/VelEditorWidget.h"
 
+#include "view/qt/QtColors.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDrag>
@@ -128,7 +130,7 @@ void TVelEditorWidget::SetSyntax(TVelSyntax* syntax) {
 
 void TVelEditorWidget::SetPresentation(const TVelEditorPresentation& look) {
   const bool fontChanged = look.FontName != m_look.FontName || look.FontSize != m_look.FontSize ||
-                           look.LineSpace != m_look.LineSpace;
+                           look.FontStyle != m_look.FontStyle || look.LineSpace != m_look.LineSpace;
   m_look = look;
   if (m_look.LeftScrollBar) {
     setLayoutDirection(Qt::RightToLeft);
@@ -145,6 +147,10 @@ void TVelEditorWidget::SetEditorFont(const QString& family, int pointSize) {
   m_look.FontName = family.toStdString();
   m_look.FontSize = pointSize;
   m_font = CellGridFont(family, pointSize);
+  m_font.setBold(m_look.FontStyle.Contains(fsBold));
+  m_font.setItalic(m_look.FontStyle.Contains(fsItalic));
+  m_font.setUnderline(m_look.FontStyle.Contains(fsUnderline));
+  m_font.setStrikeOut(m_look.FontStyle.Contains(fsStrikeOut));
   UpdateMetrics();
 }
 
@@ -205,23 +211,7 @@ QRect TVelEditorWidget::RowRect(int line) const {
   return QRect(t.Left, RowTop(line), t.Width(), m_rowHeight);
 }
 
-QColor TVelEditorWidget::ToQColor(TColor color) const {
-  if (color & clSystemColor) {
-    const QPalette& pal = palette();
-    switch (color & 0xFF) {
-      case 5: return pal.color(QPalette::Base);
-      case 6: return pal.color(QPalette::WindowText);
-      case 8: return pal.color(QPalette::Text);
-      case 13: return pal.color(QPalette::Highlight);
-      case 14: return pal.color(QPalette::HighlightedText);
-      case 15: return pal.color(QPalette::Button);
-      case 17: return pal.color(QPalette::PlaceholderText);
-      case 24: return pal.color(QPalette::ToolTipBase);
-      default: return pal.color(QPalette::Window);
-    }
-  }
-  return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color));
-}
+QColor TVelEditorWidget::ToQColor(TColor color) const { return TColorToQColor(color, palette()); }
 
 std::string TVelEditorWidget::DisplayedLine(int line) const {
   std::string text = line == m_editor->CaretY() && !m_editor->CompositionString().empty()
@@ -846,7 +836,8 @@ void TVelEditorWidget::mouseReleaseEvent(QMouseEvent* event) {
     m_selectingDrag = false;
   } else if ((event->modifiers() & Qt::ControlModifier) && LinkAt(pos)) {
     const std::string url = HyperLinkUrl(LinkAt(pos)->LinkData);
-    if (!url.empty()) emit hyperLinkClicked(QString::fromStdString(url));
+    // The link is text of the document: code-page bytes (a file link may name Hangul folders).
+    if (!url.empty()) emit hyperLinkClicked(QString::fromStdString(CodePage::Ansi().ToUtf8(url)));
   } else if (m_editor->HasOption(aeoShowGutter) && m_editor->HasOption(aeoBookmarkWithGutter) &&
              pos.x() < m_look.GutterWidth && !m_editor->SelectAvail()) {
     MoveCaretToCell(cell);

@@ -13,6 +13,7 @@
 
 #include "view/VelSyntax.h"
 #include "view/qt/QtAnsi.h"
+#include "view/qt/RowTableKit.h"
 #include "view/qt/fSyntaxEdit.h"
 
 namespace {
@@ -36,27 +37,11 @@ TfrmOptionSyntax::TfrmOptionSyntax(TVelKeyValueSettings& settings, const TVelDat
   layout->addWidget(m_chkHighlight);
 
   auto* middle = new QHBoxLayout;
-  m_table = new QTableWidget(0, 3, this);
-  m_table->setObjectName("tblSyntax");
-  m_table->setHorizontalHeaderLabels({QStringLiteral("문법 이름"), QStringLiteral("확장자"), QStringLiteral("문법 파일")});
-  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_table = NewRowTable(this, "tblSyntax", {QStringLiteral("문법 이름"), QStringLiteral("확장자"), QStringLiteral("문법 파일")});
   m_table->setEditTriggers(QAbstractItemView::EditKeyPressed);
-  m_table->horizontalHeader()->setStretchLastSection(true);
-  m_table->verticalHeader()->hide();
   middle->addWidget(m_table);
-  auto* arrows = new QVBoxLayout;
-  auto* up = new QToolButton(this);
-  up->setObjectName("btnUp");
-  up->setArrowType(Qt::UpArrow);
-  auto* down = new QToolButton(this);
-  down->setObjectName("btnDown");
-  down->setArrowType(Qt::DownArrow);
-  arrows->addStretch();
-  arrows->addWidget(up);
-  arrows->addWidget(down);
-  arrows->addStretch();
-  middle->addLayout(arrows);
+  QToolButton *up, *down;
+  AddMoveButtons(this, middle, up, down);
   layout->addLayout(middle);
 
   auto* buttons = new QHBoxLayout;
@@ -115,7 +100,10 @@ void TfrmOptionSyntax::AddRow(const TVelSyntaxMapEntry& entry) {
 void TfrmOptionSyntax::LoadSettings() {
   m_loaded = true;
   m_table->setRowCount(0);
-  for (const TVelSyntaxMapEntry& e : TVelSyntaxMap::ReadEntries(m_settings)) AddRow(e);
+  // Without rows of their own, documents are coloured by the shipped rows: the page shows those.
+  std::vector<TVelSyntaxMapEntry> rows = TVelSyntaxMap::ReadEntries(m_settings);
+  if (rows.empty()) rows = TVelSyntaxMap::DefaultEntries(m_folders);
+  for (const TVelSyntaxMapEntry& e : rows) AddRow(e);
   m_chkHighlight->setChecked(TVelSyntaxMap::ReadHighlightSyntax(m_settings));
 }
 

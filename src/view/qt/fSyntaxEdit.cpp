@@ -1,5 +1,7 @@
 #include "view/qt/fSyntaxEdit.h"
 
+#include "view/qt/QtColors.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -51,7 +53,7 @@ std::vector<std::string> ListFromText(const QString& text) {
   return list;
 }
 
-QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+QColor ToQColor(TColor c) { return TColorToQColor(c, QPalette()); }
 
 // The delimiter is shown without its trailing blanks: the blank is always a separator, and
 // saving through the setter adds it again instead of piling up blanks.

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -16,6 +18,15 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "app/qt/fOptionBackUp.h"
+#include "app/qt/fOptionEditorColor.h"
+#include "app/qt/fOptionEditorDisplay.h"
+#include "app/qt/fOptionEditorGeneral.h"
+#include "app/qt/fOptionExport.h"
+#include "app/qt/fOptionFilter.h"
+#include "app/qt/fOptionGeneral.h"
+#include "app/qt/fOptions.h"
+#include "app/qt/fSortOptions.h"
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
@@ -33,15 +44,27 @@
 #include "text/CodePage.h"
 #include "view/qt/fOptionSyntax.h"
 #include "view/qt/fSyntaxEdit.h"
+#include "controls/qt/fContainer.h"
+#include "tools/VelEditorTools.h"
+#include "tools/qt/fCTAGSOptions.h"
+#include "tools/qt/fConfigTool.h"
+#include "tools/qt/fToolOptions.h"
+#include "tools/qt/fToolOutput.h"
 
 namespace {
 
-const char* const Sections[] = {"TfrmFind",        "TfrmReplace",     "TfrmFindInFiles",
-                                "TfrmFindProgress", "TfrmResults",     "TfrmSearchResult",
-                                "TfrmTestRegExpr",  "TfrmSyntaxEdit",  "TfrmOptionSyntax",
-                                "TfrmOptionPrint",  "TfrmPrintPreview", "TfrmPrintStatus",
-                                "TfrmFTP",          "TfrmFTPProgress", "TfrmFTPSite",
-                                "TfrmOptionFTP"};
+const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "TfrmFindInFiles",
+                                "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
+                                "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
+                                "TfrmSortOptions",
+                                "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
+                                "TfrmCTAGSOptions", "TfrmContainer",
+                                "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
+                                "TfrmFTP",           "TfrmFTPProgress",       "TfrmFTPSite",
+                                "TfrmOptionFTP",
+                                "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
+                                "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
+                                "TfrmOptionExport",  "TfrmOptionBackUp"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -52,11 +75,21 @@ QObject* Component(QWidget* form, const QString& path) {
 QString CaptionOf(QWidget* form, const QString& path) {
   QObject* target = Component(form, path);
   if (!target) return "<missing>";
+  if (auto* list = qobject_cast<QListWidget*>(target); list && path.endsWith(".Items")) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items.join('\n');
+  }
   if (path.endsWith(QStringLiteral(".Hint"))) {
     auto* widget = qobject_cast<QWidget*>(target);
     return widget ? widget->toolTip() : "<no hint>";
   }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
+  if (auto* combo = qobject_cast<QComboBox*>(target)) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items.join('\n');
+  }
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->text();
@@ -77,6 +110,8 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TVelTools m_tools;
+  TFunctionListSettings m_ctags;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -90,6 +125,21 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    const std::string ini = m_dir.filePath("QUOREDIT.INI").toStdString();
+    forms.emplace_back(new TfrmOptions(TOptionPageFactories{}, ini));
+    forms.emplace_back(new TfrmOptionGeneral(ini));
+    forms.emplace_back(new TfrmOptionEditorGeneral(ini));
+    forms.emplace_back(new TfrmOptionEditorDisplay(ini));
+    forms.emplace_back(new TfrmOptionEditorColor(ini));
+    forms.emplace_back(new TfrmOptionFilter(ini));
+    forms.emplace_back(new TfrmOptionExport(ini, m_folders));
+    forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
+    forms.emplace_back(new TfrmConfigTool(m_tools));
+    forms.emplace_back(new TfrmToolOptions);
+    forms.emplace_back(new TfrmToolOutput);
+    forms.emplace_back(new TfrmCTAGSOptions(m_ctags));
+    forms.emplace_back(new TfrmContainer);
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
     forms.emplace_back(new TfrmPrintStatus);

@@ -10,10 +10,12 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
+#include "app/EditorSettings.h"
 #include "app/VelIniFile.h"
 #include "app/qt/TranslateForm.h"
 #include "diff/DiffGeometry.h"
 #include "diff/qt/VelDiffOverview.h"
+#include "view/VelSyntax.h"
 
 #include "DiffWindowTestSupport.h"
 
@@ -287,6 +289,54 @@ class fDiffTest : public DiffWindowTestBase {
     QVERIFY(again.findChild<QAction*>("mnuIgnoreCase")->isChecked());
     auto* recent = again.findChild<QToolButton*>("btnOpenSrc1")->menu();
     QCOMPARE(recent->actions().size(), 1);
+  }
+
+  // [Editor Settings] reads here as the editor's documents read it: the same values, the same
+  // fall-backs for damaged ones, the syntax in the editor's font. Only the window's own
+  // difference colours and current-line frame differ.
+  void editorSettingsReadAsTheEditorReadsThem() {
+    {
+      TVelIniFile ini(QuorEdit().IniFileName);
+      const char* S = EditorSettingsSection;
+      ini.WriteInteger(S, "TabSize", 7);
+      ini.WriteInteger(S, "IndentSize", 3);
+      ini.WriteInteger(S, "ColumnCount", 100);
+      ini.WriteInteger(S, "GutterWidth", 5);  // below its range
+      ini.WriteString(S, "LineSpace", "two");  // no number
+      ini.WriteString(S, "Options", "[aeoAutoIndent,aeoFillCurrentLine,aeoShowGutter,aeoHighlightSyntax]");
+      ini.WriteString(S, "BackColor", "102030");
+      ini.WriteString(S, "LineNoColor", "12345");  // not six digits
+      ini.WriteString(S, "DiffColorAddition", "00ff00");
+      ini.WriteString(S, "Font", "129|0|-16|DejaVu Sans Mono|fpDefault|12|[]");
+    }
+    TVelEditor editor;
+    TVelEditorPresentation look;
+    LoadEditorSettings(TVelIniFile(QuorEdit().IniFileName), EditorSettingsSection, editor, look);
+
+    const QString pas = Write("a.pas", "begin\nend.\n");
+    ModalAnswers boxes;  // the files are identical
+    TfrmDiff w({pas, pas});
+    QVERIFY(ShowAndCompare(w));
+    for (TDiffSide side : {dsLeft, dsRight}) {
+      TVelEditorWidget& widget = w.EditorWidget(side);
+      const TVelEditor& e = widget.Editor();
+      const TVelEditorPresentation& p = widget.Presentation();
+      QCOMPARE(e.TabSize(), 7);
+      QCOMPARE(e.IndentSize(), editor.IndentSize());
+      QCOMPARE(e.ColumnCount(), 100);
+      QCOMPARE(p.GutterWidth, look.GutterWidth);
+      QCOMPARE(p.LineSpace, look.LineSpace);
+      QCOMPARE(p.Color, look.Color);
+      QCOMPARE(p.LineNoColor, look.LineNoColor);
+      QCOMPARE(p.FontName, std::string("DejaVu Sans Mono"));
+      QCOMPARE(p.FontSize, 12);
+      QVERIFY(e.HasOption(aeoAutoIndent) && !e.HasOption(aeoShowLineNo));
+      QVERIFY(!e.HasOption(aeoFillCurrentLine) && e.HasOption(aeoHighlightCurrentLine));
+      QCOMPARE(p.DiffColorAddition, TColor(9685681));
+      QVERIFY(widget.Syntax());
+      QCOMPARE(widget.Syntax()->BaseFont().Name, std::string("DejaVu Sans Mono"));
+      QCOMPARE(widget.Syntax()->BaseFont().Size, 12);
+    }
   }
 
   // Save As writes the side under the new name, shows it in the field and compares the texts

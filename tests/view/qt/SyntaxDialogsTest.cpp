@@ -210,12 +210,17 @@ class SyntaxDialogsTest : public QObject {
     TfrmOptionSyntax page(ini, m_folders);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.AddFile(QString::fromStdString(Shipped("lua.stx")));
     auto* table = page.findChild<QTableWidget*>("tblSyntax");
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 0)->text(), QString("Lua"));
-    QCOMPARE(table->item(0, 1)->text(), QString("*.lua"));
-    QCOMPARE(table->item(0, 2)->text(), QString::fromStdString(Shipped("lua.stx")));
+    // Settings without rows show the shipped rows that colour documents then.
+    const int shipped = static_cast<int>(TVelSyntaxMap::DefaultEntries(m_folders).size());
+    QVERIFY(shipped > 0);
+    QCOMPARE(table->rowCount(), shipped);
+    page.AddFile(QString::fromStdString(Shipped("lua.stx")));
+    QCOMPARE(table->rowCount(), shipped + 1);
+    const int row = shipped;
+    QCOMPARE(table->item(row, 0)->text(), QString("Lua"));
+    QCOMPARE(table->item(row, 1)->text(), QString("*.lua"));
+    QCOMPARE(table->item(row, 2)->text(), QString::fromStdString(Shipped("lua.stx")));
     QCOMPARE(table->currentColumn(), 1);
     auto* editor = table->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor && editor->isVisible());
