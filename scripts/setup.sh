@@ -16,6 +16,7 @@ PACKAGES=(
   source-highlight python3-pygments
   xvfb xauth xdotool imagemagick
   poppler-utils cups-daemon cups-client
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

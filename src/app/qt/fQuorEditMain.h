@@ -118,6 +118,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void LoadAutoCorrectList();
   void AttachTypingAids(TDocument& doc, TVelEditorWidget& widget);
   void ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widget);
+  void InstallHelpCommands();  // fQuorEditMainHelp.cpp
+  void OpenHelpPage(const std::string& page);
   void LoadFtpSiteList();
   void SaveFtpSiteList();
   void LoadCommandSettings();

@@ -198,6 +198,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallPrintCommands();
   InstallRecoveryCommands();
   InstallFtpCommands();
+  InstallHelpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -403,13 +404,6 @@ void TfrmQuorEditMain::InstallViewCommands() {
     ShowMessageDialog(this, Q(ShellMessage(MsgAbout, QApplication::applicationVersion().toStdString())),
                       QMessageBox::Information, {mbOK});
   });
-  // The help is HTML shipped with the program; without it the item stays disabled.
-  for (const std::string& folder : SharedDataFolders()) {
-    const QString index = Q(folder + "Help/index.html");
-    if (!QFileInfo::exists(index)) continue;
-    m.SetItemHandler("mnuHelpContents", [index] { QDesktopServices::openUrl(QUrl::fromLocalFile(index)); });
-    break;
-  }
   a.SetHandler("actJustPrevWindow", [this] {
     const QList<QMdiSubWindow*> order = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (order.size() >= 2) m_mdiArea->setActiveSubWindow(order[order.size() - 2]);
