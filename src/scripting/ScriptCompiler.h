@@ -86,8 +86,8 @@ class TScriptCompiler {
   TScope& CurrentScope(bool global) { return global ? m_globals : m_state->Locals; }
 
   // --- types (ScriptCompilerTypes.cpp) ---
-  const TScriptType* ResolveType(const TAstNode& spec, bool parameter);
-  const TScriptType* NamedType(const TAstNode& spec);
+  const TScriptType* ResolveType(const TAstNode& typeNode, bool parameter);
+  const TScriptType* NamedType(const TAstNode& typeNode);
   const TScriptType* Own(std::unique_ptr<TScriptType> type);
   const TScriptType* SetOf(const TScriptType* element, TScriptPos pos);
   const TScriptType* DynArrayOf(const TScriptType* element);

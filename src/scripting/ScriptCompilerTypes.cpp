@@ -30,13 +30,13 @@ const TScriptType* TScriptCompiler::Own(std::unique_ptr<TScriptType> type) {
   return m_prog.Types.back().get();
 }
 
-const TScriptType* TScriptCompiler::NamedType(const TAstNode& spec) {
-  if (const TSymbol* s = Lookup(spec.Text)) {
+const TScriptType* TScriptCompiler::NamedType(const TAstNode& typeNode) {
+  if (const TSymbol* s = Lookup(typeNode.Text)) {
     if (s->Kind == skType) return s->Type;
-    Fail(spec.Pos, "'" + spec.Text + "' is not a type");
+    Fail(typeNode.Pos, "'" + typeNode.Text + "' is not a type");
   }
-  if (const TScriptType* t = m_lib.FindType(spec.Text)) return t;
-  Fail(spec.Pos, "Unknown type '" + spec.Text + "'");
+  if (const TScriptType* t = m_lib.FindType(typeNode.Text)) return t;
+  Fail(typeNode.Pos, "Unknown type '" + typeNode.Text + "'");
 }
 
 const TScriptType* TScriptCompiler::SetOf(const TScriptType* element, TScriptPos pos) {
@@ -61,49 +61,49 @@ const TScriptType* TScriptCompiler::DynArrayOf(const TScriptType* element) {
   return Own(std::move(array));
 }
 
-const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool parameter) {
-  switch (spec.Kind) {
-    case akTypeName: return NamedType(spec);
+const TScriptType* TScriptCompiler::ResolveType(const TAstNode& typeNode, bool parameter) {
+  switch (typeNode.Kind) {
+    case akTypeName: return NamedType(typeNode);
     case akEnumType: {
       auto type = std::make_unique<TScriptType>();
       type->Kind = stkEnum;
-      type->EnumNames = spec.Names;
-      type->High = static_cast<int64_t>(spec.Names.size()) - 1;
+      type->EnumNames = typeNode.Names;
+      type->High = static_cast<int64_t>(typeNode.Names.size()) - 1;
       const TScriptType* made = Own(std::move(type));
-      for (size_t i = 0; i < spec.Names.size(); ++i) {
+      for (size_t i = 0; i < typeNode.Names.size(); ++i) {
         TSymbol s;
         s.Kind = skConst;
         s.Type = made;
         s.Value = static_cast<int64_t>(i);
-        Define(spec.Names[i], std::move(s), spec.NamePos[i], m_state->Main);
+        Define(typeNode.Names[i], std::move(s), typeNode.NamePos[i], m_state->Main);
       }
       return made;
     }
     case akSetType: {
-      const TScriptType* element = ResolveType(*spec.Kids[0], false);
+      const TScriptType* element = ResolveType(*typeNode.Kids[0], false);
       auto set = std::make_unique<TScriptType>();
       set->Kind = stkSet;
       set->Element = element;
-      if (!element->IsOrdinal()) Fail(spec.Kids[0]->Pos, "Ordinal type required");
+      if (!element->IsOrdinal()) Fail(typeNode.Kids[0]->Pos, "Ordinal type required");
       if (element->Low < 0 || element->High > 255)
-        Fail(spec.Kids[0]->Pos, "Sets may only have ordinal elements from 0 to 255");
+        Fail(typeNode.Kids[0]->Pos, "Sets may only have ordinal elements from 0 to 255");
       return Own(std::move(set));
     }
     case akArrayType: {
-      const TScriptType* item = ResolveType(*spec.Kids.back(), false);
-      if (spec.Kids.size() == 1) {
+      const TScriptType* item = ResolveType(*typeNode.Kids.back(), false);
+      if (typeNode.Kids.size() == 1) {
         if (!parameter) return DynArrayOf(item);
         auto open = std::make_unique<TScriptType>();
         open->Kind = stkOpenArray;
         open->Element = item;
         return Own(std::move(open));
       }
-      for (size_t i = spec.Kids.size() - 1; i-- > 0;) {
-        const TScriptType* index = ResolveType(*spec.Kids[i], false);
-        if (!index->IsOrdinal()) Fail(spec.Kids[i]->Pos, "Ordinal type required");
+      for (size_t i = typeNode.Kids.size() - 1; i-- > 0;) {
+        const TScriptType* index = ResolveType(*typeNode.Kids[i], false);
+        if (!index->IsOrdinal()) Fail(typeNode.Kids[i]->Pos, "Ordinal type required");
         if (index->High < index->Low || index->High - index->Low + 1 > MaxStaticItems ||
             (index->High - index->Low + 1) * ItemCount(item) > MaxStaticItems)
-          Fail(spec.Kids[i]->Pos, "Array is too large");
+          Fail(typeNode.Kids[i]->Pos, "Array is too large");
         auto array = std::make_unique<TScriptType>();
         array->Kind = stkArray;
         array->Element = item;
@@ -115,12 +115,12 @@ const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool param
       return item;
     }
     case akConstArrayType:
-      if (!parameter) Fail(spec.Pos, "ARRAY OF CONST is only allowed for parameters");
+      if (!parameter) Fail(typeNode.Pos, "ARRAY OF CONST is only allowed for parameters");
       return m_lib.ConstArray();
     case akRecordType: {
       auto record = std::make_unique<TScriptType>();
       record->Kind = stkRecord;
-      for (const auto& field : spec.Kids) {
+      for (const auto& field : typeNode.Kids) {
         const TScriptType* type = ResolveType(*field->Kids[0], false);
         for (size_t i = 0; i < field->Names.size(); ++i) {
           if (record->FieldIndex(field->Names[i]) >= 0)
@@ -128,16 +128,16 @@ const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool param
           record->Fields.push_back({field->Names[i], type});
         }
       }
-      if (ItemCount(record.get()) > MaxStaticItems) Fail(spec.Pos, "Record is too large");
+      if (ItemCount(record.get()) > MaxStaticItems) Fail(typeNode.Pos, "Record is too large");
       return Own(std::move(record));
     }
     case akSubrange: {
       const TScriptType* lowType = nullptr;
       const TScriptType* highType = nullptr;
-      const int64_t low = ConstantOrdinal(*spec.Kids[0], &lowType);
-      const int64_t high = ConstantOrdinal(*spec.Kids[1], &highType);
-      if (!OrdinalCompatible(lowType, highType)) Fail(spec.Kids[1]->Pos, "Incompatible types in subrange");
-      if (high < low) Fail(spec.Kids[1]->Pos, "Lower bound greater than upper bound");
+      const int64_t low = ConstantOrdinal(*typeNode.Kids[0], &lowType);
+      const int64_t high = ConstantOrdinal(*typeNode.Kids[1], &highType);
+      if (!OrdinalCompatible(lowType, highType)) Fail(typeNode.Kids[1]->Pos, "Incompatible types in subrange");
+      if (high < low) Fail(typeNode.Kids[1]->Pos, "Lower bound greater than upper bound");
       auto range = std::make_unique<TScriptType>();
       const TScriptType* base = lowType->Base;
       range->Kind = base->Kind;
@@ -150,7 +150,7 @@ const TScriptType* TScriptCompiler::ResolveType(const TAstNode& spec, bool param
       const_cast<TScriptType*>(made)->Base = base->Kind == stkInteger ? m_lib.Integer()->Base : base;
       return made;
     }
-    default: Fail(spec.Pos, "Type expected");
+    default: Fail(typeNode.Pos, "Type expected");
   }
 }
 

@@ -166,10 +166,10 @@ void TfrmScripter::CreateActions() {
       {"actBreakpoint", "중단점 설정/해제(&B)", QKeySequence(Qt::Key_F5)},
       {"actHelp", "도움말(&H)", QKeySequence(Qt::Key_F1)},
   };
-  for (const auto& spec : specs) {
-    auto* action = new QAction(QString::fromUtf8(spec.Caption), this);
-    action->setObjectName(QLatin1String(spec.Name));
-    action->setShortcut(spec.Keys);
+  for (const auto& entry : specs) {
+    auto* action = new QAction(QString::fromUtf8(entry.Caption), this);
+    action->setObjectName(QLatin1String(entry.Name));
+    action->setShortcut(entry.Keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     m_actions[action->objectName()] = action;
