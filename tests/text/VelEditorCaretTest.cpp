@@ -550,7 +550,7 @@ TEST_F(Moves, RandomMovesKeepTheCaretOnCharacterBoundaries) {
 TEST_F(Fx, WrappingAndUnwrappingKeepTheCaretInView) {
   ed.SetColumnCount(80);
   Load({std::string(100000, 'a') + "z"});
-  ed.SetCaretXY(P(100000, 0));
+  ed.SetCaretXY(P(100001, 0));  // after the last character
   ed.SetWordWrap(true);
   ASSERT_GT(ed.LineCount(), 1000);
   EXPECT_EQ(ed.CaretY(), ed.LineCount() - 1);

@@ -42,6 +42,23 @@ ButtonInfo InfoOf(TMsgDlgBtn b) {
   return {13, QMessageBox::AcceptRole};
 }
 
+QMessageBox::StandardButton StandardOf(TMsgDlgBtn b) {
+  switch (b) {
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    case mbNoToAll: return QMessageBox::NoToAll;
+    case mbYesToAll: return QMessageBox::YesToAll;
+    case mbHelp: return QMessageBox::Help;
+    case mbAll: break;
+  }
+  return QMessageBox::NoButton;
+}
+
 const char* const Fallbacks[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
                                  "No to All", "Yes to All", "Help"};
 
@@ -54,8 +71,11 @@ TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::I
                   owner ? owner : QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
   for (TMsgDlgBtn b : buttons) {
-    ButtonInfo info = InfoOf(b);
-    QPushButton* button = box.addButton(ButtonCaption(b), info.role);
+    // A standard button where Qt has one (callers and tests find it by its kind), with the
+    // catalogue's caption in place of Qt's.
+    QPushButton* button = StandardOf(b) != QMessageBox::NoButton ? box.addButton(StandardOf(b))
+                                                                 : box.addButton(ButtonCaption(b), InfoOf(b).role);
+    button->setText(ButtonCaption(b));
     if (defaultButton ? b == *defaultButton : made.empty()) box.setDefaultButton(button);
     if (b == mbCancel || (b == mbNo && buttons.size() == 2) || buttons.size() == 1) box.setEscapeButton(button);
     made.emplace_back(button, b);

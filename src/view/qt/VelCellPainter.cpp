@@ -87,9 +87,14 @@ TVelCellPainter::RowMetrics TVelCellPainter::MetricsFor(const QFont& font) {
       below = std::max(below, ink.bottom());
     }
   };
-  cover(g.Primary, u"\u00C0\u00C9|bdfhklgjpqy_()[]{}", true);
+  const QStringView latin = u"\u00C0\u00C9|bdfhklgjpqy_()[]{}";
+  cover(g.Primary, latin, true);
   // Only the ink of the CJK face counts: its declared line gap would make every row far taller.
-  cover(g.Korean, u"\uD55C\uAE00\uBDC1\u6F22\u5B57", false);
+  // It draws the Hangul and Hanja, and whatever of the Latin probes the chosen face lacks.
+  QString fromCjk = QStringLiteral("\uD55C\uAE00\uBDC1\u6F22\u5B57");
+  for (QChar ch : latin)
+    if (!g.Primary.supportsCharacter(ch)) fromCjk += ch;
+  cover(g.Korean, fromCjk, false);
   return {static_cast<int>(std::ceil(above)), static_cast<int>(std::ceil(below))};
 }
 

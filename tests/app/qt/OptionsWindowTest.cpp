@@ -304,7 +304,7 @@ class OptionsWindowTest : public QObject {
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
     QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "자동 고침", "코드 템플릿", "인쇄",
-                               "백업", "FTP"}));
+                               "백업", "FTP", "복구"}));
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QCOMPARE(tree->topLevelItem(1)->child(1)->text(0), QString("글꼴 및 색상"));

@@ -75,6 +75,7 @@ class VelEditorWidgetTest : public QObject {
             quint32 glyph = 0;
             int n = 1;
             if (!face.glyphIndexesForChars(&ch, 1, &glyph, &n) || glyph == 0) continue;
+            if (&face == &faces[1] && faces[0].supportsCharacter(ch)) continue;  // drawn by the first face
             const QRectF ink = face.boundingRect(glyph);
             const QByteArray where = QByteArray(family) + " " + QByteArray::number(size) + " U+" +
                                      QByteArray::number(ch.unicode(), 16);
