@@ -38,19 +38,16 @@ while made < count:
 open(sys.argv[1], "wb").write(out)
 PY
 
-# Lines both orders agree on: lower-case ASCII letters and KS X 1001 Hangul syllables only (no
-# blanks, digits or symbols, whose places the Korean collation and byte order define apart; the
-# 2,350 syllables' CP949 codes follow Hangul order, and letters sort before Hangul either way).
+# Lines both orders agree on: KS X 1001 Hangul syllables only. Their CP949 codes follow Hangul
+# order, which the Korean collation keeps; it puts Hangul before Latin letters, and blanks, digits
+# and symbols get places byte order does not give them, so those stay out of this file.
 python3 - "$work/comparable.txt" "$count" <<'PY'
 import sys, random
 random.seed(9)
 count = int(sys.argv[2])
-letters = b"abcdefghijklmnopqrstuvwxyz"
-def part():
-    if random.random() < 0.5:
-        return bytes(random.choice(letters) for _ in range(random.randint(1, 6)))
+def word():
     return b"".join(bytes([random.randint(0xB0, 0xC8), random.randint(0xA1, 0xFE)]) for _ in range(random.randint(1, 3)))
-open(sys.argv[1], "wb").write(b"".join(b"".join(part() for _ in range(random.randint(1, 4))) + b"\n" for _ in range(count)))
+open(sys.argv[1], "wb").write(b"".join(b"".join(word() for _ in range(random.randint(1, 4))) + b"\n" for _ in range(count)))
 PY
 
 measure() { python3 "$top/bench/measure.py" "$@"; }
@@ -86,9 +83,9 @@ fi
 LC_ALL=C sort -o "$work/sorted.txt" "$work/comparable.txt"
 "$tool" sortfile "$work/comparable.txt" "$work/ours.txt" >/dev/null
 if cmp -s "$work/sorted.txt" "$work/ours.txt"; then
-  echo "  on lines of lower-case letters and Hangul syllables, where both orders agree: outputs byte for byte equal"
+  echo "  on $count lines of Hangul syllables, where both orders agree: outputs byte for byte equal"
 else
-  echo "  on lines of lower-case letters and Hangul syllables: outputs DIFFER"
+  echo "  on $count lines of Hangul syllables, where both orders agree: outputs DIFFER"
 fi
 echo "The command alone, in memory (its own CPU time), against the tool reading and writing; medians of five:"
 line "sort step" "$(ours sort)" "$(median_of env LC_ALL=C sort -o "$work/sorted.txt" "$work/lines.txt")" "sort(LC_ALL=C)"
