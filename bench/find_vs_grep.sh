@@ -103,7 +103,7 @@ for name, command in cases:
           f"{command} | wc -l: matches {counted} vs engine {int(b['matches'])} ({same})")
 
 if "BM_ReplaceAll" in ours:
-    sed = cpu_ms(["sed", "s/" + literal + "/thread/g", rdata])
+    sed, _ = cpu_ms(["sed", "s/" + literal + "/thread/g", rdata])
     rep, undo = ours["BM_ReplaceAll"], ours["BM_ReplaceAllUndo"]
     print(f"\n{'replace':24} {'engine ms':>10} {'sed ms':>8} {'ratio':>6}  (processor time, limit 3)")
     for name, b in (("ReplaceAll", rep), ("Undo of ReplaceAll", undo)):
