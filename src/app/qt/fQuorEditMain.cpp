@@ -35,6 +35,7 @@
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
+#include "app/qt/fSupport.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
@@ -190,6 +191,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
   LoadFtpSiteList();
+  StartSidePane(ini);
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
 }
@@ -207,6 +209,10 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
+      if (IsProjectGroupName(split.fileName) && ExistingFile(split.fileName)) {
+        OpenProjectGroup(ExpandFileName(split.fileName));
+        continue;
+      }
       m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
@@ -223,6 +229,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
   TVelIniFile ini(QuorEdit().IniFileName);
   try {
     m_propSaver->Saver().OwnerClosing();
+    if (m_support) m_support->SaveSettings();
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();

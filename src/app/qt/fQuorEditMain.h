@@ -48,6 +48,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
 
   TDocumentList& Documents() { return m_documents; }
   TVelMultiLanguage& MultiLang() { return m_multiLang; }
+  class TfrmSupport* SidePane() const { return m_support; }
   void SetEditorWidgetFactory(TEditorWidgetFactory factory) { m_widgetFactory = std::move(factory); }
   TfrmEditor* WindowOf(const TDocument& doc) const;
   QToolBar* FileSelector() const { return m_tbFile; }
@@ -91,6 +92,13 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void InstallToolCommands();
   void InstallViewCommands();
   void InstallSettingsCommands();  // fQuorEditMainSettings.cpp
+  // The side pane and the project group commands (fQuorEditMainSidePane.cpp).
+  void InstallSidePaneCommands();
+  void StartSidePane(const class TVelIniFile& ini);
+  void ApplySidePaneSettings(const class TVelIniFile& ini);
+  // Loads a group, adds it to the recent list and shows the project page; nothing when missing.
+  void OpenProjectGroup(const std::string& fileName);
+  static bool IsProjectGroupName(const std::string& name);
   void ReadRuntimeSettings(const class TVelIniFile& ini);
   // A document window's editor takes [Editor Settings] and re-chooses its syntax.
   void ConfigureEditor(TDocument& doc);
@@ -172,6 +180,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   std::unique_ptr<IFindDocument> m_findDocument;
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  class TfrmSupport* m_support = nullptr;
   TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;

@@ -58,6 +58,8 @@
 #include "extensions/VelKeyMappingFile.h"
 #include "extensions/qt/VelQtKeys.h"
 #include "plugins/hanja/qeditcv.h"
+#include "app/qt/SupportProject.h"
+#include "app/qt/fSupport.h"
 #include "text/CodePage.h"
 #include "view/VelDataFolders.h"
 #include "view/VelEditorExport.h"
@@ -119,6 +121,7 @@ TMainIdleState TfrmQuorEditMain::IdleState() const {
   }
   s.ClipboardHasText = m_clipboardHasText;
   s.ProjectOpen = !QuorEdit().ProjectGroupFileName.empty();
+  s.ProjectNodeBelowTop = m_support && m_support->Project().FocusedBelowTop();
   s.LanguageIndex = std::max(0, m_multiLang.ActiveLanguage());
   s.MacroSteps = m_macro ? m_macro->Count() : 0;
   s.MacroRecording = m_macro && m_macro->Recording();
@@ -198,6 +201,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallSettingsCommands();
+  InstallSidePaneCommands();
   InstallPrintCommands();
   InstallFtpCommands();
   // Every editor shares the one context menu.
@@ -602,6 +606,7 @@ void TfrmQuorEditMain::ChooseLanguage(int index) {
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   m_commands->SetLanguageIndex(index);
+  if (m_support) m_support->SetColumnTitles();
   m_commands->IdleUpdate();
 }
 
