@@ -202,6 +202,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallFindCommands();
   InstallSettingsCommands();
   InstallSidePaneCommands();
+  InstallAuxWindowCommands();
   InstallPrintCommands();
   InstallFtpCommands();
   // Every editor shares the one context menu.

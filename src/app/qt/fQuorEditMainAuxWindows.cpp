@@ -1,0 +1,50 @@
+// The small windows of the main window's commands: fill block and auto number.
+#include <QApplication>
+
+#include "app/qt/MainActions.h"
+#include "app/qt/MainCommandSet.h"
+#include "app/qt/fAutoNumber.h"
+#include "app/qt/fFillBlock.h"
+#include "app/qt/fQuorEditMain.h"
+#include "app/qt/TranslateForm.h"
+#include "controls/qt/QuorEditUtilsQt.h"
+#include "text/VelEditor.h"
+#include "view/qt/QtAnsi.h"
+
+void TfrmQuorEditMain::InstallAuxWindowCommands() {
+  TMainActions& a = m_commands->Actions();
+  a.SetHandler("actInsertAutoNumber", [this] {
+    if (!ActiveVelEditor()) return;
+    TfrmAutoNumber form(this);
+    TranslateForm(&form, m_multiLang);
+    CenterForm(&form, this);
+    if (form.exec() != QDialog::Accepted) return;
+    form.SaveSettings();
+    TVelEditor* ed = ActiveVelEditor();
+    if (!ed) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+      ed->InsertAutoNumber(QStringToAnsi(QString::fromStdString(form.Format())), form.StartNo(), form.Diff(),
+                           form.Count());
+    } catch (const std::exception& e) {
+      QApplication::restoreOverrideCursor();
+      ShowWarningText(e.what());
+      return;
+    }
+    QApplication::restoreOverrideCursor();
+  });
+  a.SetHandler("actFillBlock", [this] {
+    TVelEditor* ed = ActiveVelEditor();
+    if (!ed || !ed->SelectAvail() || ed->BlockMode() != abmColumn) return;
+    TfrmFillBlock form(this);
+    TranslateForm(&form, m_multiLang);
+    CenterForm(&form, this);
+    if (form.exec() != QDialog::Accepted) return;
+    form.SaveSettings();
+    try {
+      ed->FillBlock(QStringToAnsi(form.FillText()), form.Options(), form.StartNumber(), form.Diff());
+    } catch (const std::exception& e) {
+      ShowWarningText(e.what());
+    }
+  });
+}
