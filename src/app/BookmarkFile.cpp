@@ -1,6 +1,7 @@
 #include "app/BookmarkFile.h"
 
 #include <charconv>
+#include <limits>
 
 #include "app/DocumentEditor.h"
 #include "app/QuorEditUtils.h"
@@ -82,7 +83,8 @@ void TBookmarkFile::Apply(const std::string& value, TDocumentEditor& editor) {
   if (fields.size() > 1) {
     auto xy = Fields(fields[1], ':');
     int x = NumberOr(xy[0], 0), y = xy.size() > 1 ? NumberOr(xy[1], 0) : 0;
-    editor.GoToPos(x, y + 1);
+    // y is 0-based, GoToPos's line 1-based; the largest number is past any document either way
+    editor.GoToPos(x, y < std::numeric_limits<int>::max() ? y + 1 : y);
   }
   editor.SetTopLine(topLine);
   for (size_t i = 2; i < fields.size(); ++i) {

@@ -54,6 +54,8 @@ bool WritableByMode(const std::string& fileName) {
 
 }  // namespace
 
+int SpecialFileMessage(TSpecialFileKind kind) { return kind == sfkNone ? 0 : 339 + static_cast<int>(kind); }
+
 std::string BackupFileName(const std::string& fileName, int backupMode) {
   if (backupMode == 1) return ChangeFileExt(fileName, ".BAK");
   if (backupMode == 2) {
@@ -77,14 +79,10 @@ void MakeBackup(const std::string& fileName, int backupMode, const std::string& 
     if (!DirectoryExists(folder)) throw EFileError(folder, "cannot create the backup folder");
     backup = folder + "/" + ExtractFileName(backup);
   }
-  // A copy, not a move: the original keeps its inode, owner and links, and the backup gets
-  // the original's mode (an executable script stays executable in both).
-  struct stat st {};
-  stat(fileName.c_str(), &st);
-  std::string data = ReadWholeFile(fileName);
-  std::remove(backup.c_str());
-  WriteFileSafely(backup, data);
-  chmod(backup.c_str(), st.st_mode & 07777);
+  // A copy, not a move: the original keeps its inode, owner and links. The copy replaces the
+  // old backup only once it is complete, and has the original's mode from its first byte on
+  // (an executable script stays executable, a private file stays private).
+  CopyFileSafely(fileName, backup);
 }
 
 std::string TemplateFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder) {
@@ -149,7 +147,29 @@ std::string TDocumentList::BookmarkFileName() const {
   return ExtractFileDir(m_state.IniFileName) + "/bookmarks.dat";
 }
 
-void TDocumentList::SetActive(TDocument* doc) { m_active = doc; }
+void TDocumentList::SetActive(TDocument* doc) {
+  m_active = doc;
+  if (doc && OnActiveChanged) OnActiveChanged(*doc);
+}
+
+namespace {
+
+// Tells OnSaved when a save ends, however it ends.
+class TSavedNotice {
+ public:
+  TSavedNotice(const std::function<void(TDocument&)>& onSaved, TDocument& doc) : m_onSaved(onSaved), m_doc(doc) {}
+  ~TSavedNotice() {
+    if (m_onSaved) m_onSaved(m_doc);
+  }
+  TSavedNotice(const TSavedNotice&) = delete;
+  TSavedNotice& operator=(const TSavedNotice&) = delete;
+
+ private:
+  const std::function<void(TDocument&)>& m_onSaved;
+  TDocument& m_doc;
+};
+
+}  // namespace
 
 TDocument* TDocumentList::FindDocument(const std::string& name) const {
   for (const auto& d : m_docs)
@@ -166,6 +186,7 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
     m_ui.ShowMessageNo(69, path);  // no converter on this system
     return nullptr;
   }
+  if (load && RefuseSpecialFile(path)) return nullptr;
   std::string reason;
   if (IsFileLocked(path, true, &reason)) {
     m_ui.ShowWarningText(reason);
@@ -177,6 +198,9 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
   doc->TemplateFile = TemplateFileFor(ini, ext, m_state.CodeTemplatesFolder);
   doc->SyntaxFile = SyntaxFileFor(ini, ext, m_state.SyntaxFolder);
   editor.Lines().SetLineBreakStyle(static_cast<TVelLineBreakStyle>(ReadSettingInteger(ini, "General", "DefaultLineBreakStyle")));
+  // At the first NUL byte of every load of this document: blanks in their place, or kept.
+  TVelEditorStrings& lines = editor.Lines();
+  lines.OnConfirmConvert = [this, &lines, shown] { lines.SetConvertNullToSpace(m_ui.AskYesNo(dqConvertNull, shown)); };
   // Loading a file decides its own encoding; a new document takes the chosen one, and is not
   // modified by being given its formats.
   if (!load || !exists) {
@@ -188,7 +212,7 @@ TDocument* TDocumentList::CreateDocument(const std::string& path, const std::str
     try {
       editor.LoadFromFile(path);
     } catch (const EFileError& e) {
-      m_ui.ShowWarningText(e.what());
+      ShowFileError(e);
       return nullptr;
     }
     editor.SetFileName(shown);
@@ -216,6 +240,7 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
     local = Ftp->DownloadToTemp(name);
     if (local.empty()) return nullptr;
   }
+  if (!ftp && RefuseSpecialFile(name)) return nullptr;
   TDocument* doc = nullptr;
   TVelIniFile ini = Ini();
   std::int64_t limit = std::int64_t{ReadSettingInteger(ini, "General", "LargeFileSize")} * 1000000;
@@ -228,9 +253,9 @@ TDocument* TDocumentList::OpenDocument(const std::string& name) {
   return doc;
 }
 
-TDocument* TDocumentList::NewFile(const std::string& extension) {
+TDocument* TDocumentList::NewFile(const std::string& extension, const std::string& prefix) {
   std::string ext = extension.empty() ? m_state.DefaultExtension : extension;
-  std::string name = UntitledPrefix + std::to_string(m_state.UntitledCounter) + "." + ext;
+  std::string name = (prefix.empty() ? UntitledPrefix : prefix) + std::to_string(m_state.UntitledCounter) + "." + ext;
   TDocument* doc = CreateDocument(name, {}, false);
   if (doc) ++m_state.UntitledCounter;
   return doc;
@@ -285,6 +310,7 @@ void TDocumentList::ReceiveArgument(const std::string& arg, const std::string& c
 
 bool TDocumentList::Save(TDocument& doc) {
   if (!doc.IsNamed) return SaveAs(doc);
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   if (!editor.Modified()) return false;
   TVelIniFile ini = Ini();
@@ -297,6 +323,7 @@ bool TDocumentList::Save(TDocument& doc) {
     if (doc.OnStateChanged) doc.OnStateChanged();
     return true;
   }
+  if (RefuseSpecialFile(name)) return false;
   // A document or file marked read-only is written only when the user says so.
   if ((editor.ReadOnly() || !WritableByMode(name)) && !m_ui.AskYesNo(dqSaveReadOnly, name)) return false;
   if (editor.Lines().HasUnrepresentableChars() && !m_ui.AskYesNo(dqSaveLossy, name)) return false;
@@ -309,7 +336,7 @@ bool TDocumentList::Save(TDocument& doc) {
     if (m_state.BackupMode != 0) MakeBackup(name, m_state.BackupMode, ini.ReadString("General", "BackUpFolder", ""));
     editor.SaveToFile(name);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return false;
   }
   editor.SetModified(false);
@@ -320,6 +347,7 @@ bool TDocumentList::Save(TDocument& doc) {
 }
 
 bool TDocumentList::SaveAs(TDocument& doc) {
+  TSavedNotice notice(OnSaved, doc);
   TDocumentEditor& editor = doc.Editor();
   std::string current = doc.FileName();
   std::string initial = current;
@@ -331,6 +359,7 @@ bool TDocumentList::SaveAs(TDocument& doc) {
   if (chosen.empty()) return false;
   TVelIniFile ini = Ini();
   if (ini.ReadBool("General", "TrimTrailSpaceOnSave", false)) editor.TrimTrailingSpace();
+  if (RefuseSpecialFile(chosen)) return false;
   std::string reason;
   if (IsFileLocked(chosen, false, &reason)) {
     m_ui.ShowWarningText(reason);
@@ -340,7 +369,7 @@ bool TDocumentList::SaveAs(TDocument& doc) {
   try {
     editor.SaveToFile(chosen);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return false;
   }
   editor.SetModified(false);
@@ -425,11 +454,12 @@ void TDocumentList::Reload(TDocument& doc, TVelTextEncoding encoding) {
   if (IsFtpName(doc.FileName())) return ReloadFromFtp(doc, encoding);
   TDocumentEditor& editor = doc.Editor();
   std::string name = doc.FileName();
+  if (RefuseSpecialFile(name)) return;
   editor.Lines().SetEncoding(encoding);
   try {
     editor.LoadFromFile(name);
   } catch (const EFileError& e) {
-    m_ui.ShowWarningText(e.what());
+    ShowFileError(e);
     return;
   }
   editor.SetFileName(name);
@@ -525,7 +555,7 @@ void TDocumentList::CheckExternalChange(TDocument& doc, bool applicationActive) 
   if (!doc.ChangePending) return;
   doc.ChangePending = false;
   std::string name = doc.FileName();
-  if (!Ini().ReadBool("General", "MonitorFile", false) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
+  if (!Ini().ReadBool("General", "MonitorFile", true) || !doc.IsNamed || name.empty() || IsFtpName(name)) return;
   if (ExistingFile(name)) {
     if (m_ui.AskYesNo(dqReloadChanged, name))
       Reload(doc, doc.Editor().Lines().Encoding());
@@ -557,6 +587,18 @@ void TDocumentList::PruneBookmarks() const {
   } catch (const EFileError& e) {
     m_ui.ShowWarningText(e.what());
   }
+}
+
+bool TDocumentList::RefuseSpecialFile(const std::string& name) {
+  const TSpecialFileKind kind = SpecialFileKind(name);
+  if (kind == sfkNone) return false;
+  m_ui.ShowMessageNo(SpecialFileMessage(kind), name);
+  return true;
+}
+
+void TDocumentList::ShowFileError(const EFileError& error) {
+  if (error.SpecialKind() != sfkNone) m_ui.ShowMessageNo(SpecialFileMessage(error.SpecialKind()), error.FileName());
+  else m_ui.ShowWarningText(error.what());
 }
 
 void TDocumentList::StoreBookmark(TDocument& doc) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DocumentEditor.h"
+#include "text/FileIO.h"
 
 class TQuorEdit;
 class TVelIniFile;
@@ -21,6 +22,7 @@ enum TDocQuestion {
   dqLargeFile = 330,     // arg: file name; Yes/No
   dqReloadChanged = 23,  // arg: file name; Yes/No
   dqKeepDeleted = 22,    // arg: file name; Yes/No
+  dqConvertNull = 77,    // arg: file name; Yes/No, default No: the file being opened holds NUL bytes
   dqSaveReadOnly = -1,   // arg: file name; Yes/No, default No
   dqSaveLossy = -2       // arg: file name; Yes/No, default No (characters the code page lacks)
 };
@@ -31,13 +33,17 @@ class TDocumentUi {
   // Message 49 for name; batch adds the "No to all" and "Yes to all" buttons.
   virtual TDocAnswer AskSaveChanges(const std::string& name, bool batch) = 0;
   virtual bool AskYesNo(TDocQuestion question, const std::string& arg) = 0;
-  // Message 79 (name of no existing file), 69 (conversion failed).
+  // Message 79 (name of no existing file), 69 (conversion failed), 340–342 (FileKindMessage).
   virtual void ShowMessageNo(int messageNo, const std::string& arg) = 0;
   // A ready text: the locked-file text of IsFileLocked or an error's text.
   virtual void ShowWarningText(const std::string& text) = 0;
   // The save dialog; empty when cancelled. initialName: the document's name part.
   virtual std::string ChooseSaveName(const std::string& initialName) = 0;
 };
+
+// Catalogue message refusing a name that is no regular file: 340 a FIFO, 341 a device, 342 a
+// socket (TSpecialFileKind 1–3); 0 for sfkNone.
+int SpecialFileMessage(TSpecialFileKind kind);
 
 std::string BackupFileName(const std::string& fileName, int backupMode);
 // Copies file to its backup (in backupFolder when given), keeping the original's mode.
@@ -104,6 +110,9 @@ class TDocumentList {
   // without a handler the document is freed at once.
   std::function<void(std::unique_ptr<TDocument>)> OnDiscard;
   std::function<void(TDocument&)> OnActivate;  // bring its window to the front
+  std::function<void(TDocument&)> OnActiveChanged;  // a document's window was activated
+  // At the end of every save and save-as, whether or not the file was written.
+  std::function<void(TDocument&)> OnSaved;
   std::function<void(const std::string&)> OnAddMru;  // recently-used file list
   std::string UntitledPrefix = "Untitled";     // catalogue message 70
   // Names that are no documents: project groups (.qpj) and user-tool files (.qut). Without a
@@ -121,7 +130,8 @@ class TDocumentList {
   TDocument* CreateDocument(const std::string& path, const std::string& name, bool load);
   // Open (or bring forward) a file; asks before a large file. Returns the document or null.
   TDocument* OpenDocument(const std::string& name);
-  TDocument* NewFile(const std::string& extension = {});
+  // prefix: the name's first part (UntitledPrefix when empty); result documents have their own.
+  TDocument* NewFile(const std::string& extension = {}, const std::string& prefix = {});
   // Start-up and forwarded names: dispatch by kind (see OpenByName / ReceiveArgument).
   TDocument* OpenByName(const std::string& fileName, const std::string& suffix);
   void ReceiveArgument(const std::string& arg, const std::string& currentFolder = {});
@@ -147,6 +157,10 @@ class TDocumentList {
 
  private:
   TVelIniFile Ini() const;
+  // Shows the catalogue's refusal when name is a FIFO, device or socket; true when it was one.
+  bool RefuseSpecialFile(const std::string& name);
+  // A file error in the catalogue's words where it has some, else the error's own text.
+  void ShowFileError(const EFileError& error);
   void StoreBookmark(TDocument& doc);
   void ApplyBookmark(TDocument& doc, const std::string& name);
   void Remove(TDocument& doc);

@@ -163,7 +163,8 @@ std::string CreateTempFile(const std::string& prefix) {
 }
 
 bool IsFileLocked(const std::string& fileName, bool forReading, std::string* reason) {
-  if (!ExistingFile(fileName)) return false;
+  // Not even a FIFO or a device is opened to try: the reader and writer refuse those in words.
+  if (!ExistingFile(fileName) || SpecialFileKind(fileName) != sfkNone) return false;
   int fd = open(fileName.c_str(), (forReading ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd >= 0) {
     close(fd);

@@ -1,6 +1,5 @@
 #include "app/ShellRegistration.h"
 
-#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 extern char** environ;
 
@@ -117,7 +117,7 @@ std::string TShellRegistration::GlobMimeType(const std::string& extension, const
   int bestWeight = -1;
   bool bestExact = false;
   for (const auto& dir : dataDirs) {
-    std::ifstream in(dir + "/mime/globs2");
+    std::istringstream in(ReadOptionalFile(dir + "/mime/globs2"));
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;
@@ -176,13 +176,11 @@ void TShellRegistration::WriteDesktopEntry() {
     if (!t.empty() && std::find(unique.begin(), unique.end(), t) == unique.end()) unique.push_back(t);
   }
   text = text.substr(0, text.find("MimeType=")) + "MimeType=" + JoinDesktopList(unique) + "\n";
-  std::string temp = DesktopFile() + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << text;
-    if (!out) return;
+  try {
+    WriteFileSafely(DesktopFile(), text);
+  } catch (const EFileError&) {
+    // registration reports no errors; the entry stays as it was
   }
-  rename(temp.c_str(), DesktopFile().c_str());
 }
 
 std::string TShellRegistration::CustomTypeFor(const std::string& ext) {
@@ -190,16 +188,19 @@ std::string TShellRegistration::CustomTypeFor(const std::string& ext) {
   std::string type = CustomPrefix + suffix;
   std::string folder = m_dataHome + "/mime/packages";
   MakeFolders(folder);
-  std::ofstream out(folder + "/quoredit-" + suffix + ".xml", std::ios::trunc);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" << type << "\">\n"
-         "    <comment>" << suffix << " file</comment>\n"
-         "    <sub-class-of type=\"text/plain\"/>\n"
-         "    <glob pattern=\"*" << ext << "\"/>\n"
-         "  </mime-type>\n"
-         "</mime-info>\n";
-  out.close();
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"" + type + "\">\n"
+                          "    <comment>" + suffix + " file</comment>\n"
+                          "    <sub-class-of type=\"text/plain\"/>\n"
+                          "    <glob pattern=\"*" + ext + "\"/>\n"
+                          "  </mime-type>\n"
+                          "</mime-info>\n";
+  try {
+    WriteFileSafely(folder + "/quoredit-" + suffix + ".xml", xml);
+  } catch (const EFileError&) {
+    // registration reports no errors: the type stays unknown to the desktop
+  }
   if (RunProgram) RunProgram({"update-mime-database", m_dataHome + "/mime"});
   return type;
 }

@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -44,14 +46,33 @@ bool FillAddress(const std::string& path, sockaddr_un& addr) {
   return true;
 }
 
-bool WriteFully(int fd, const char* data, size_t size) {
+using TClock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, at least 0.
+int Remaining(TClock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until fd is ready for events; false when the deadline passed first.
+bool WaitFor(int fd, short events, TClock::time_point deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, Remaining(deadline));
+    if (r > 0) return true;
+    if (r == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Sends all of data on a non-blocking socket; false when the peer took none of it in time.
+bool WriteFully(int fd, const char* data, size_t size, TClock::time_point deadline) {
   while (size > 0) {
     ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd p{fd, POLLOUT, 0};
-        poll(&p, 1, 1000);
+        if (!WaitFor(fd, POLLOUT, deadline)) return false;
         continue;
       }
       return false;
@@ -151,7 +172,8 @@ void TInstanceConnection::OnReadable(const THandler& handler) {
     std::string payload = m_buffer.substr(5, len);
     m_buffer.erase(0, 5 + len);
     handler(static_cast<TInstanceRecordKind>(kind), payload);
-    if (m_fd < 0 || !WriteFully(m_fd, &InstanceAck, 1)) {
+    const auto deadline = TClock::now() + std::chrono::milliseconds(InstanceAnswerMs);
+    if (m_fd < 0 || !WriteFully(m_fd, &InstanceAck, 1, deadline)) {
       Close();
       return;
     }
@@ -214,38 +236,62 @@ std::unique_ptr<TInstanceConnection> TInstanceServer::Accept() {
 }
 
 TForwardResult ForwardToInstance(const std::string& folder, const std::vector<std::string>& args,
-                                 std::string* error) {
+                                 std::string* error, int answerMs, size_t* handled) {
+  if (handled) *handled = 0;
   sockaddr_un addr{};
   if (!FillAddress(folder + InstanceSocketName, addr)) return frNoInstance;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Never blocking: a stopped instance still has a listening socket, and a full backlog or a
+  // silent peer would otherwise hold this start for good.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return frNoInstance;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    if (error) *error = Reason("No instance");
+  auto noAnswer = [&] {
+    if (error) *error = "The running instance did not answer within " + std::to_string(answerMs) + " ms";
     close(fd);
-    return frNoInstance;
+    return frNoAnswer;
+  };
+  auto deadline = TClock::now() + std::chrono::milliseconds(answerMs);
+  while (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) {  // refused or gone: nobody listens
+      if (error) *error = Reason("No instance");
+      close(fd);
+      return frNoInstance;
+    }
+    if (Remaining(deadline) == 0) return noAnswer();  // its backlog stays full
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::vector<std::string> frames{Frame(irWake, {})};
   for (const auto& a : args) frames.push_back(Frame(irArgument, a.substr(0, MaxInstanceRecord)));
-  for (const auto& f : frames) {
-    char ack = 0;
-    ssize_t n = -1;
-    if (WriteFully(fd, f.data(), f.size())) {
-      do n = recv(fd, &ack, 1, 0);
-      while (n < 0 && errno == EINTR);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    deadline = TClock::now() + std::chrono::milliseconds(answerMs);
+    if (!WriteFully(fd, frames[i].data(), frames[i].size(), deadline)) {
+      if (Remaining(deadline) == 0) return noAnswer();
+    } else {
+      char ack = 0;
+      ssize_t n = -1;
+      for (;;) {
+        if (!WaitFor(fd, POLLIN, deadline)) return noAnswer();
+        n = recv(fd, &ack, 1, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        break;
+      }
+      if (n == 1 && ack == InstanceAck) {
+        if (handled && i > 0) *handled = i;
+        continue;
+      }
     }
-    if (n != 1 || ack != InstanceAck) {
-      if (error) *error = "The running instance broke off the hand-over";
-      close(fd);
-      return frFailed;
-    }
+    if (error) *error = "The running instance broke off the hand-over";
+    close(fd);
+    return frFailed;
   }
   close(fd);
   return frForwarded;
 }
 
 TInstanceStart StartSingleInstance(const std::vector<std::string>& args, bool multipleInstance,
-                                   const std::string& folder, int waitMs) {
+                                   const std::string& folder, int waitMs, int answerMs) {
   TInstanceStart start;
+  start.openHere = args;
   if (multipleInstance || folder.empty()) return start;
   const int stepMs = 50;
   for (int waited = 0;; waited += stepMs) {
@@ -257,13 +303,16 @@ TInstanceStart StartSingleInstance(const std::vector<std::string>& args, bool mu
       return start;
     }
     // Someone holds the lock; it may still be starting and not listen yet.
-    TForwardResult r = ForwardToInstance(folder, args, &start.error);
+    size_t handled = 0;
+    TForwardResult r = ForwardToInstance(folder, args, &start.error, answerMs, &handled);
     if (r == frForwarded) {
       start.forwarded = true;
+      start.openHere.clear();
       return start;
     }
-    if (r == frFailed) {
-      start.failed = true;
+    if (r == frNoAnswer || r == frFailed) {
+      // What the instance acknowledged is open there; the rest would be lost if we ended now.
+      start.openHere.erase(start.openHere.begin(), start.openHere.begin() + static_cast<long>(handled));
       return start;
     }
     if (waited >= waitMs) return start;

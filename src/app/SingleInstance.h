@@ -74,27 +74,35 @@ class TInstanceServer {
 };
 
 enum TForwardResult {
-  frForwarded,    // the running instance handled every argument
-  frNoInstance,   // nobody listens: start as the instance
-  frFailed        // an instance exists but the hand-over broke off
+  frForwarded,   // the running instance handled every argument
+  frNoInstance,  // nobody listens: start as the instance
+  frNoAnswer,    // an instance listens but did not answer in time (stopped, or busy for good)
+  frFailed       // an instance took the connection but broke the hand-over off
 };
 
-// Sends wake-up and arguments to the instance of folder and waits for each acknowledgement.
-// Arguments are sent as given (make them absolute first with AbsoluteArgument).
+// How long a running instance may take to answer one record before it counts as absent.
+inline constexpr int InstanceAnswerMs = 5000;
+
+// Sends wake-up and arguments to the instance of folder and waits for each acknowledgement,
+// at most answerMs for each. *handled, when given, gets how many arguments the instance
+// acknowledged; the others are the caller's to open. Arguments are sent as given (make them
+// absolute first with AbsoluteArgument).
 TForwardResult ForwardToInstance(const std::string& folder, const std::vector<std::string>& args,
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr, int answerMs = InstanceAnswerMs,
+                                 size_t* handled = nullptr);
 
 // Start-up decision. With multipleInstance every start is an instance. Otherwise claims the
-// instance or forwards to the running one; an instance that holds the lock but does not answer
-// within waitMs is treated as absent rather than losing this start's files.
+// instance or forwards to the running one. An instance that holds the lock but does not listen
+// within waitMs, does not answer within answerMs, or breaks the hand-over off counts as absent:
+// this start then opens what it could not hand over itself rather than lose it.
 struct TInstanceStart {
-  bool forwarded = false;                   // end the process with code 0
-  bool failed = false;                      // the hand-over broke off: report and end
+  bool forwarded = false;                   // everything was handed over: end with code 0
   std::unique_ptr<TInstanceServer> server;  // kept for the process's life when this is the instance
-  std::string error;
+  std::vector<std::string> openHere;        // the arguments this process opens itself
+  std::string error;                        // why a running instance did not take them
 };
 TInstanceStart StartSingleInstance(const std::vector<std::string>& args, bool multipleInstance,
-                                   const std::string& folder, int waitMs = 5000);
+                                   const std::string& folder, int waitMs = 5000, int answerMs = InstanceAnswerMs);
 
 inline const char* InstanceSocketName = "instance.sock";
 inline const char* InstanceLockName = "instance.lock";

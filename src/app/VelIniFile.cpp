@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/FileIO.h"
 #include "text/VelStrUtils.h"
 
 namespace {
@@ -35,7 +36,9 @@ std::string Unquote(const std::string& raw) {
 std::string Quote(const std::string& value) {
   bool edgeBlank = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
   bool looksQuoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
-  return edgeBlank || looksQuoted ? '"' + value + '"' : value;
+  // A final CR would be read back as half of a CR LF line break and lost.
+  bool endsInCR = !value.empty() && value.back() == '\r';
+  return edgeBlank || looksQuoted || endsInCR ? '"' + value + '"' : value;
 }
 
 // A line break inside a value would split it into a stray line; callers encode lists themselves.
@@ -87,18 +90,6 @@ class LockGuard {
   int m_fd = -1;
 };
 
-void WriteAll(int fd, const std::string& data, const std::string& file) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EIniFileError(SystemReason("Cannot write", file));
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
 }  // namespace
 
 TVelIniFile::TVelIniFile(std::string fileName, bool sharedLock)
@@ -125,30 +116,19 @@ void TVelIniFile::Refresh() const {
 void TVelIniFile::LoadFromDisk() const {
   m_stamp = StampOf(m_fileName);
   std::string text;
-  m_readFailed = false;
+  m_readError.clear();
   m_oversized = false;
-  int fd = open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) m_readFailed = true, m_readErrno = errno;
   struct stat st {};
-  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > MaxFileSize) {
+  if (stat(m_fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) {
     // No settings file grows this large; whatever it holds is not worth the memory.
     m_oversized = true;
-    close(fd);
-    fd = -1;
-  }
-  if (fd >= 0) {
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) != 0) {
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        m_readFailed = true;
-        m_readErrno = errno;
-        break;
-      }
-      text.append(buf, static_cast<size_t>(n));
+  } else {
+    try {
+      bool exists = true;
+      text = ReadWholeFile(m_fileName, &exists);
+    } catch (const EFileError& e) {
+      m_readError = e.what();
     }
-    close(fd);
   }
   // For reading, an unreadable file behaves as an empty one.
   Parse(text);
@@ -159,7 +139,8 @@ void TVelIniFile::Parse(const std::string& text) const {
   m_sections.clear();
   m_sections.push_back(Section{});
   size_t pos = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  m_byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (m_byteOrderMark) pos = 3;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
@@ -190,7 +171,8 @@ void TVelIniFile::Parse(const std::string& text) const {
 }
 
 std::string TVelIniFile::Compose() const {
-  std::string out;
+  // The mark stays where it was, so a file read the same way after every write.
+  std::string out = m_byteOrderMark ? "\xEF\xBB\xBF" : "";
   for (const Section& s : m_sections) {
     if (s.hasHeader) out += '[' + s.name + "]\n";
     for (const Line& l : s.lines) out += (l.isEntry ? l.key + '=' + Quote(l.value) : l.raw) + '\n';
@@ -407,10 +389,7 @@ void TVelIniFile::Flush() {
     // Another program may have written since our last read: merge into the current content.
     LoadFromDisk();
     // Writing what we could not read would wipe every other setting in the file.
-    if (m_readFailed) {
-      errno = m_readErrno;
-      throw EIniFileError(SystemReason("Cannot read", m_fileName));
-    }
+    if (!m_readError.empty()) throw EIniFileError("Cannot read " + m_readError);
     // A file too large to be settings is kept aside, and settings start afresh.
     if (m_oversized && rename(target.c_str(), (target + ".damaged").c_str()) != 0)
       throw EIniFileError(SystemReason("Cannot write", target));
@@ -423,33 +402,10 @@ void TVelIniFile::Flush() {
 }
 
 void TVelIniFile::SaveToDisk() const {
-  std::string target = TargetPath();
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) throw EIniFileError(SystemReason("Cannot write", target));
   try {
-    struct stat st {};
-    mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0) throw EIniFileError(SystemReason("Cannot write", target));
-    WriteAll(fd, Compose(), target);
-    if (fsync(fd) != 0) throw EIniFileError(SystemReason("Cannot write", target));
-    if (close(fd) != 0) {
-      fd = -1;
-      throw EIniFileError(SystemReason("Cannot write", target));
-    }
-    fd = -1;
-    if (rename(temp.c_str(), target.c_str()) != 0) throw EIniFileError(SystemReason("Cannot write", target));
-  } catch (...) {
-    if (fd >= 0) close(fd);
-    unlink(temp.c_str());
-    throw;
+    WriteFileSafely(TargetPath(), Compose());
+  } catch (const EFileError& e) {
+    throw EIniFileError(std::string("Cannot write ") + e.what());
   }
   m_stamp = StampOf(m_fileName);
 }

@@ -2,7 +2,7 @@
 //
 // Two programs (the editor and the compare program) read and write the same file, so every
 // read notices when the file changed on disk and every write merges into the current file
-// content under an exclusive lock, then replaces the file atomically (temporary file + rename).
+// content under an exclusive lock, then writes it as every file is written (WriteFileSafely).
 #pragma once
 
 #include <cstdint>
@@ -108,9 +108,9 @@ class TVelIniFile {
   mutable std::vector<Section> m_sections;
   mutable Stamp m_stamp;
   mutable bool m_loaded = false;
-  mutable bool m_readFailed = false;
-  mutable bool m_oversized = false;
-  mutable int m_readErrno = 0;
+  mutable bool m_byteOrderMark = false;  // the file began with a UTF-8 mark
+  mutable std::string m_readError;  // why the last read failed; empty when it did not
+  mutable bool m_oversized = false;  // larger than MaxFileSize: read as empty, kept aside on write
   int m_updateDepth = 0;
   std::vector<Op> m_pending;
 };

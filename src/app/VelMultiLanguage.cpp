@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "text/DataFolders.h"
+#include "text/FileIO.h"
 #include "text/Utf8.h"
 #include "text/VelStrUtils.h"
 
@@ -72,7 +73,7 @@ std::string WithTrailingSlash(std::string folder) {
   return folder;
 }
 
-bool FileExists(const std::string& path) {
+bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
@@ -225,11 +226,11 @@ void TVelMultiLanguage::LoadLanguage(int index) {
   // Resource libraries (".dll") are not probed: loading one would run code found in a data folder.
   const std::string name = Prefix() + "_" + extension;
   for (const std::string& folder : ProbeFolders()) {
-    if (FileExists(folder + name + ".lang")) {
+    if (IsRegularFile(folder + name + ".lang")) {
       ReadFile(folder + name + ".lang", alfkText, extension);
       break;
     }
-    if (FileExists(folder + name + ".xml")) {
+    if (IsRegularFile(folder + name + ".xml")) {
       ReadFile(folder + name + ".xml", alfkXml, extension);
       break;
     }
@@ -239,9 +240,12 @@ void TVelMultiLanguage::LoadLanguage(int index) {
 void TVelMultiLanguage::ReadFile(const std::string& path, TVelLanguageFileKind kind, const std::string& extension) {
   TVelLanguageFileText text;
   if (kind == alfkText) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // vanished or unreadable between probe and read: keep what we have
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+      bytes = ReadWholeFile(path);
+    } catch (const EFileError&) {
+      return;  // vanished, unreadable or no regular file: keep what we have
+    }
     text = TVelLanguageFileText::Parse(DecodeLanguageFileBytes(bytes, extension));
   }
   m_fileName = path;

@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "text/FileIO.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ std::string XdgHome(const char* var, const char* fallback) {
 
 // One entry of user-dirs.dirs ("XDG_DESKTOP_DIR="$HOME/Desktop""), or the customary default.
 std::string UserDir(const std::string& key, const char* fallback) {
-  std::ifstream in(XdgHome("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs");
+  std::istringstream in(ReadOptionalFile(XdgHome("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind(key + "=", 0) != 0) continue;

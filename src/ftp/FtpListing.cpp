@@ -218,9 +218,11 @@ bool ParseMlsdLine(std::string_view line, TFtpListItem& item) {
       if (ToInt(value, size)) item.Size = size;
     } else if (key == "modify" && value.size() >= 14) {
       TFtpDateTime& t = item.Modified;
+      // A time out of range ("20240231991299") is no time: the date stays unknown.
       if (ToInt(value.substr(0, 4), t.Year) && ToInt(value.substr(4, 2), t.Month) && ToInt(value.substr(6, 2), t.Day) &&
           ToInt(value.substr(8, 2), t.Hour) && ToInt(value.substr(10, 2), t.Minute) &&
-          ToInt(value.substr(12, 2), t.Second))
+          ToInt(value.substr(12, 2), t.Second) && t.Month >= 1 && t.Month <= 12 && t.Day >= 1 && t.Day <= 31 &&
+          t.Hour < 24 && t.Minute < 60 && t.Second <= 60)
         t.Utc = true;
       else
         t = TFtpDateTime();

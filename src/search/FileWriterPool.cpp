@@ -2,7 +2,8 @@
 
 static constexpr size_t MaxQueued = 16;
 
-TFileWriterPool::TFileWriterPool(int threads) {
+TFileWriterPool::TFileWriterPool(int threads, std::function<void(const std::string&)> onError)
+    : m_onError(std::move(onError)) {
   for (int i = 0; i < threads; ++i) m_threads.emplace_back(&TFileWriterPool::Loop, this);
 }
 
@@ -17,7 +18,11 @@ TFileWriterPool::~TFileWriterPool() {
 
 void TFileWriterPool::Post(std::function<void()> task) {
   if (m_threads.empty()) {
-    task();
+    try {
+      task();
+    } catch (const std::exception& e) {
+      if (m_onError) m_onError(e.what());
+    }
     return;
   }
   std::unique_lock lock(m_mutex);
@@ -41,7 +46,12 @@ void TFileWriterPool::Loop() {
     ++m_busy;
     m_changed.notify_all();
     lock.unlock();
-    task();
+    try {
+      task();
+    } catch (const std::exception& e) {
+      // a task that fails must not take the thread, and with it the program, down
+      if (m_onError) m_onError(e.what());
+    }
     lock.lock();
     --m_busy;
     m_changed.notify_all();

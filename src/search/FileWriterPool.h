@@ -6,12 +6,14 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 class TFileWriterPool {
  public:
-  explicit TFileWriterPool(int threads);
+  // A task that throws is reported through onError (called on the writer thread).
+  explicit TFileWriterPool(int threads, std::function<void(const std::string&)> onError = {});
   ~TFileWriterPool();  // finishes every queued task
   TFileWriterPool(const TFileWriterPool&) = delete;
   TFileWriterPool& operator=(const TFileWriterPool&) = delete;
@@ -24,6 +26,7 @@ class TFileWriterPool {
  private:
   void Loop();
 
+  std::function<void(const std::string&)> m_onError;
   std::vector<std::thread> m_threads;
   std::mutex m_mutex;
   std::condition_variable m_changed;

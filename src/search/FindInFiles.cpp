@@ -16,6 +16,7 @@
 #include "text/HangulCode.h"
 #include "text/HangulCodeDetect.h"
 #include "text/CodePage.h"
+#include "text/FileDescriptor.h"
 #include "text/FileIO.h"
 
 const char* const OpenWithChangesText = "저장하지 않은 변경이 있는 문서로 열려 있어 바꾸지 않았습니다.";
@@ -94,7 +95,8 @@ void TFindInFiles::Run(const std::vector<TSearchDocumentSnapshot>& documents) {
 void TFindInFiles::RunFolder() {
   if (m_params.FindText.empty()) return;
   std::unique_ptr<TFileWriterPool> writers;
-  if (m_mode == asmReplace) writers = std::make_unique<TFileWriterPool>(4);
+  if (m_mode == asmReplace)
+    writers = std::make_unique<TFileWriterPool>(4, [this](const std::string& text) { Report(text); });
   for (const std::string& name : m_params.ProtectedFiles) {
     struct stat st;
     if (stat(name.c_str(), &st) == 0) m_protected.emplace_back(st.st_dev, st.st_ino);
@@ -104,8 +106,14 @@ void TFindInFiles::RunFolder() {
   walk.Cancel = Cancel;
   walk.OnPass = [this] { ++m_summary.Passes; };
   walk.OnFile = [this](const std::string& name) {
-    int n = m_mode == asmFind ? SearchFile(name) : ReplaceInFile(name);
-    m_summary.Total += n;
+    try {
+      m_summary.Total += m_mode == asmFind ? SearchFile(name) : ReplaceInFile(name);
+    } catch (const EFileError& e) {
+      Report(e.what());
+    } catch (const std::exception& e) {
+      // one file that cannot be handled (too large for memory, …) does not end the run
+      Report(name + ": " + e.what());
+    }
   };
   walk.Walk(m_params.Directory);
   if (writers) {
@@ -230,18 +238,13 @@ size_t AfterBreak(std::string_view text, size_t end) {
 }  // namespace
 
 bool TFindInFiles::ReadIntoBuffer(const std::string& fileName, std::string_view& data) {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return false;
-    throw EFileError(fileName, std::strerror(errno));
-  }
+  bool exists = true;
+  TFd fd(OpenRegularFile(fileName, &exists));
+  if (!exists) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw EFileError(fileName, std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno));
-  }
+  if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, std::strerror(errno));
   // one byte more than the size, so a file read to its end needs no second buffer
-  size_t want = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  const size_t size = static_cast<size_t>(st.st_size), want = size + 1;
   if (want > m_bufferSize) {
     m_buffer = std::make_unique_for_overwrite<char[]>(want);
     m_bufferSize = want;
@@ -249,22 +252,20 @@ bool TFindInFiles::ReadIntoBuffer(const std::string& fileName, std::string_view&
   size_t got = 0;
   for (;;) {
     if (got == m_bufferSize) {  // the file grew while we read it
+      if (got > size + MaxReadGrowth) throw EFileError(fileName, "the file keeps growing while it is read");
       auto bigger = std::make_unique_for_overwrite<char[]>(m_bufferSize * 2);
       std::memcpy(bigger.get(), m_buffer.get(), got);
       m_buffer = std::move(bigger);
       m_bufferSize *= 2;
     }
-    ssize_t r = ::read(fd, m_buffer.get() + got, m_bufferSize - got);
+    ssize_t r = ::read(fd.Get(), m_buffer.get() + got, m_bufferSize - got);
     if (r < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw EFileError(fileName, std::strerror(err));
+      throw EFileError(fileName, std::strerror(errno));
     }
     if (r == 0) break;
     got += static_cast<size_t>(r);
   }
-  ::close(fd);
   data = std::string_view(m_buffer.get(), got);
   return true;
 }
@@ -351,9 +352,8 @@ bool TFindInFiles::WriteBackup(const std::string& fileName, std::string_view ori
   if (backup.empty()) return true;
   try {
     if (!m_params.BackupFolder.empty()) std::filesystem::create_directories(m_params.BackupFolder);
-    WriteFileSafely(backup, original);
-    struct stat st;
-    if (stat(fileName.c_str(), &st) == 0) chmod(backup.c_str(), st.st_mode & 07777);
+    // Made with the original's mode from the start, from the bytes the replacement read.
+    WriteFileSafely(backup, original, TWriteOptions{fileName});
     return true;
   } catch (const std::exception& e) {
     // without its backup the file is not changed
@@ -531,7 +531,7 @@ void TFindInFiles::WriteReplaced(const std::string& fileName, std::string_view o
   if (written) {
     try {
       WriteFileSafely(fileName, data);
-    } catch (const EFileError& e) {
+    } catch (const std::exception& e) {
       Report(e.what());
       written = false;
     }

@@ -46,7 +46,8 @@ void TFolderWalk::WalkFolder(const std::string& folder) {
       struct stat es;
       if (stat((folder + name).c_str(), &es) != 0) continue;  // broken link or gone
       if (S_ISDIR(es.st_mode)) folders.push_back(name);
-      else entries.emplace_back(std::move(name), es);
+      // FIFOs, devices and sockets hold no text to search, and reading one may never end.
+      else if (S_ISREG(es.st_mode)) entries.emplace_back(std::move(name), es);
     }
     closedir(dir);
     std::sort(folders.begin(), folders.end());

@@ -95,9 +95,18 @@ void TSearchWorker::Execute(TSearchParameters params, TSearchMode mode,
     m_pending.Errors.push_back(text);
   };
   run.OnAskReadOnly = [&](const std::string& name) { return AskReadOnly(name); };
-  run.Run(documents);
+  std::string failure;
+  try {
+    run.Run(documents);
+  } catch (const std::exception& e) {
+    // Whatever ends the run is reported like any other error; the thread never lets it out.
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown error";
+  }
   {
     std::lock_guard lock(m_mutex);
+    if (!failure.empty()) m_pending.Errors.push_back(failure);
     m_summary = run.Summary();
     const TSearchSummary& s = m_summary;
     m_pending.Progress = {std::string(), s.FilesSearched, s.FilesWithMatches, s.Total};

@@ -117,6 +117,7 @@ CodePage::CodePage(int number) : m_number(number), m_tables(std::make_unique<Tab
       for (int trail = 0; trail < 256; ++trail) {
         const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         char32_t u = conv.Decode(bytes, 2);
+        if (u != 0) m_trail[trail] = true;
         const uint16_t code = static_cast<uint16_t>(lead * 256 + trail);
         if (u == 0 || u > 0xFFFF || (u < 0x10000 && t.encodeBmp[u] != NoMapping && u != 0))
           u = PrivateBase + code;
@@ -177,25 +178,30 @@ TByteType CodePage::ByteType(std::string_view text, int bytePos) const {
   return (i == target && IsLeadByte(static_cast<uint8_t>(text[i]))) ? btLead : btSingle;
 }
 
+char32_t CodePage::DecodeAt(std::string_view text, size_t& i) const {
+  const Tables& t = *m_tables;
+  const uint8_t b = static_cast<uint8_t>(text[i]);
+  if (!m_doubleByte || !m_lead[b]) return t.single[b];
+  // A lead byte pairs only with a byte that can end a character; before anything else (a line
+  // break above all) or at the end it stands alone, so no line break is ever swallowed.
+  if (i + 1 < text.size() && m_trail[static_cast<uint8_t>(text[i + 1])]) {
+    ++i;
+    return t.pair[b * 256 + static_cast<uint8_t>(text[i])];
+  }
+  return PrivateBase + b;
+}
+
 void CodePage::AppendWide(std::string_view text, std::u16string& out) const {
   const Tables& t = *m_tables;
   const size_t n = text.size();
   out.reserve(out.size() + n);
   for (size_t i = 0; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(text[i]);
-    char32_t u;
     if (b < 0x80 && t.single[b] == b) {
       out += static_cast<char16_t>(b);
       continue;
     }
-    if (m_doubleByte && m_lead[b] && i + 1 < n) {
-      u = t.pair[b * 256 + static_cast<uint8_t>(text[i + 1])];
-      ++i;
-    } else if (m_doubleByte && m_lead[b]) {
-      u = PrivateBase + b;  // a lone lead byte at the end
-    } else {
-      u = t.single[b];
-    }
+    char32_t u = DecodeAt(text, i);
     if (u < 0x10000) {
       out += static_cast<char16_t>(u);
     } else {
@@ -356,16 +362,7 @@ std::string CodePage::ToUtf8(std::string_view text) const {
       out += static_cast<char>(b);
       continue;
     }
-    char32_t u;
-    if (m_doubleByte && m_lead[b] && i + 1 < n) {
-      u = t.pair[b * 256 + static_cast<uint8_t>(text[i + 1])];
-      ++i;
-    } else if (m_doubleByte && m_lead[b]) {
-      u = PrivateBase + b;
-    } else {
-      u = t.single[b];
-    }
-    AppendUtf8(u, out);
+    AppendUtf8(DecodeAt(text, i), out);
   }
   return out;
 }

@@ -22,6 +22,9 @@ class CodePage {
   int Number() const { return m_number; }
   bool IsDoubleByte() const { return m_doubleByte; }
   bool IsLeadByte(uint8_t b) const { return m_doubleByte && m_lead[b]; }
+  // True when b is the second byte of at least one character of the page. A lead byte before
+  // any other byte (a line break, a blank) is converted on its own, never with that byte.
+  bool CanBeTrailByte(uint8_t b) const { return m_doubleByte && m_trail[b]; }
   // Class of the byte at 1-based bytePos, found by scanning from the first byte.
   TByteType ByteType(std::string_view text, int bytePos) const;
   // Length in bytes of the character that starts at 0-based offset (1 or 2; 1 at the end).
@@ -61,9 +64,12 @@ class CodePage {
 
  private:
   explicit CodePage(int number);
+  // The character that starts at text[i]; i is left on its last byte.
+  char32_t DecodeAt(std::string_view text, size_t& i) const;
   int m_number;
   bool m_doubleByte = false;
   bool m_lead[256] = {};
+  bool m_trail[256] = {};
   uint8_t m_upper1[256];
   uint8_t m_lower1[256];
   std::unique_ptr<Tables> m_tables;

@@ -4,81 +4,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
-namespace {
+#include "text/FileDescriptor.h"
 
-std::string Reason(int err) { return std::strerror(err); }
+TSpecialFileKind SpecialFileKind(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return sfkNone;
+  return KindOfMode(st.st_mode);
+}
 
-class Fd {
- public:
-  explicit Fd(int fd) : m_fd(fd) {}
-  ~Fd() { if (m_fd >= 0) ::close(m_fd); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return m_fd; }
-  // Closes now so the caller sees a failing close (delayed write errors surface there).
-  int Close() {
-    const int r = ::close(m_fd);
-    m_fd = -1;
-    return r;
-  }
-
- private:
-  int m_fd;
-};
-
-void WriteAll(int fd, std::string_view data, const std::string& fileName) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    const ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      throw EFileError(fileName, Reason(errno));
+int OpenRegularFile(const std::string& fileName, bool* exists) {
+  if (exists) *exists = true;
+  // Opening a device can act on it (a tape rewinds, a modem line rises): look first.
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowNotRegular(fileName, st.st_mode);
+  // Non-blocking, as the name may have been replaced meanwhile: opening a FIFO nobody writes
+  // to would otherwise wait for a writer for good.
+  TFd fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0) {
+    const int err = errno;
+    if (err == ENOENT && exists) {
+      *exists = false;
+      return -1;
     }
-    p += w;
-    left -= static_cast<size_t>(w);
+    if (err == ENXIO && ::stat(fileName.c_str(), &st) == 0) ThrowNotRegular(fileName, st.st_mode);  // a socket
+    throw EFileError(fileName, ErrnoText(err));
   }
+  if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, ErrnoText(errno));
+  if (!S_ISREG(st.st_mode)) ThrowNotRegular(fileName, st.st_mode);
+  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+  return fd.Release();
 }
-
-std::string FolderOf(const std::string& fileName) {
-  const size_t at = fileName.find_last_of('/');
-  if (at == std::string::npos) return ".";
-  return at == 0 ? "/" : fileName.substr(0, at);
-}
-
-void WriteInPlace(const std::string& fileName, std::string_view data) {
-  Fd fd(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) throw EFileError(fileName, Reason(errno));
-  WriteAll(fd.Get(), data, fileName);
-  if (::fsync(fd.Get()) != 0 && errno != EINVAL) throw EFileError(fileName, Reason(errno));
-  if (fd.Close() != 0) throw EFileError(fileName, Reason(errno));
-}
-
-}  // namespace
 
 TFileReader::TFileReader(const std::string& fileName, bool* exists) : m_fileName(fileName) {
-  if (exists) *exists = true;
-  m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (m_fd < 0) {
-    if (errno == ENOENT && exists) {
-      *exists = false;
-      return;
-    }
-    throw EFileError(fileName, Reason(errno));
-  }
+  m_fd = OpenRegularFile(fileName, exists);
+  if (m_fd < 0) return;
   struct stat st {};
-  if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(m_fd);
-    m_fd = -1;
-    throw EFileError(fileName, Reason(err));
-  }
-  m_sizeHint = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  ::fstat(m_fd, &st);
+  m_sizeHint = static_cast<size_t>(st.st_size);
 }
 
 TFileReader::~TFileReader() {
@@ -88,13 +54,18 @@ TFileReader::~TFileReader() {
 size_t TFileReader::Read(char* buffer, size_t n) {
   for (;;) {
     const ssize_t r = ::read(m_fd, buffer, n);
-    if (r >= 0) return static_cast<size_t>(r);
-    if (errno != EINTR) throw EFileError(m_fileName, Reason(errno));
+    if (r >= 0) {
+      m_read += static_cast<size_t>(r);
+      if (m_read > m_sizeHint + MaxReadGrowth) throw EFileError(m_fileName, "the file keeps growing while it is read");
+      return static_cast<size_t>(r);
+    }
+    if (errno != EINTR) throw EFileError(m_fileName, ErrnoText(errno));
   }
 }
 
 void TFileReader::Rewind() {
-  if (::lseek(m_fd, 0, SEEK_SET) < 0) throw EFileError(m_fileName, Reason(errno));
+  if (::lseek(m_fd, 0, SEEK_SET) < 0) throw EFileError(m_fileName, ErrnoText(errno));
+  m_read = 0;
 }
 
 TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
@@ -104,7 +75,7 @@ TFileBytes ReadFileBytes(const std::string& fileName, bool* exists) {
 }
 
 TFileBytes ReadAll(TFileReader& reader) {
-  // The size is a hint: a file may grow while it is read, and pipes have none.
+  // The size is a hint: a file may grow while it is read, and some report no size at all.
   size_t capacity = reader.SizeHint() > 0 ? reader.SizeHint() + 1 : 65536;
   TFileBytes bytes;
   bytes.Data = MakeLargeBuffer(capacity);
@@ -125,6 +96,15 @@ TFileBytes ReadAll(TFileReader& reader) {
 std::string ReadWholeFile(const std::string& fileName, bool* exists) {
   const TFileBytes bytes = ReadFileBytes(fileName, exists);
   return std::string(bytes.View());
+}
+
+std::string ReadOptionalFile(const std::string& fileName) {
+  try {
+    bool exists = true;
+    return ReadWholeFile(fileName, &exists);
+  } catch (const EFileError&) {
+    return {};
+  }
 }
 
 bool FileExists(const std::string& fileName) {
@@ -170,72 +150,4 @@ bool ExistingFile(const std::string& name) {
 bool DirectoryExists(const std::string& name) {
   struct stat st {};
   return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-namespace {
-// Collects small pieces into large writes.
-class BufferedWriter {
- public:
-  BufferedWriter(int fd, const std::string& fileName) : m_fd(fd), m_fileName(fileName) { m_buffer.reserve(Capacity); }
-  void Put(std::string_view piece) {
-    if (m_buffer.size() + piece.size() > Capacity) Flush();
-    if (piece.size() >= Capacity) WriteAll(m_fd, piece, m_fileName);
-    else m_buffer.append(piece);
-  }
-  void Flush() {
-    WriteAll(m_fd, m_buffer, m_fileName);
-    m_buffer.clear();
-  }
-
- private:
-  static constexpr size_t Capacity = 1 << 20;
-  int m_fd;
-  const std::string& m_fileName;
-  std::string m_buffer;
-};
-}  // namespace
-
-void WriteFileSafely(const std::string& fileName, std::string_view data) {
-  WriteFileSafely(fileName, [&](const TByteSink& sink) { sink(data); });
-}
-
-void WriteFileSafely(const std::string& fileName, const std::function<void(const TByteSink&)>& produce) {
-  struct stat st {};
-  const bool exists = ::lstat(fileName.c_str(), &st) == 0;
-  const std::string folder = FolderOf(fileName);
-  if ((exists && (S_ISLNK(st.st_mode) || st.st_nlink > 1 || !S_ISREG(st.st_mode))) ||
-      ::access(folder.c_str(), W_OK) != 0) {
-    // Replacing a link or one of several hard links would detach it from its other names, and
-    // a folder we cannot write into allows no temporary file: write in place, from a finished buffer.
-    std::string data;
-    produce([&](std::string_view piece) { data.append(piece); });
-    WriteInPlace(fileName, data);
-    return;
-  }
-  std::string tmpl = folder + "/.quoredit-XXXXXX";
-  Fd fd(::mkstemp(tmpl.data()));
-  if (fd.Get() < 0) throw EFileError(fileName, Reason(errno));
-  const std::string tmp = tmpl;
-  try {
-    BufferedWriter writer(fd.Get(), fileName);
-    produce([&](std::string_view piece) { writer.Put(piece); });
-    writer.Flush();
-    if (exists) {
-      ::fchmod(fd.Get(), st.st_mode & 07777);
-      if (::fchown(fd.Get(), st.st_uid, st.st_gid) != 0) { /* keep our own owner when not allowed */ }
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd.Get(), 0666 & ~mask);
-    }
-    if (::fsync(fd.Get()) != 0) throw EFileError(fileName, Reason(errno));
-    if (fd.Close() != 0) throw EFileError(fileName, Reason(errno));
-    if (::rename(tmp.c_str(), fileName.c_str()) != 0) throw EFileError(fileName, Reason(errno));
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  // Make the rename itself durable.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
 }

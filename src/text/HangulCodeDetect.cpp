@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "text/CodePage.h"
+#include "text/FileDescriptor.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -204,24 +206,24 @@ TVelEditorCodeType DetectHangulCodeSampled(std::string_view data) {
 
 TVelEditorCodeType DetectFileHangulCode(const std::string& fileName) {
   // Never blocks: a FIFO or device is not read at all.
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return aectWansung;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  TFd fd;
+  try {
+    fd.Reset(OpenRegularFile(fileName));
+  } catch (const EFileError&) {
     return aectWansung;
   }
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) return aectWansung;
   const auto size = static_cast<size_t>(st.st_size);
   std::string buffer(SampleBlock, '\0');
   bool failed = false, unicode = false;
   const THangulEvidence e = SampledEvidence(size, [&](size_t offset) -> std::string_view {
-    const ssize_t got = failed ? 0 : ::pread(fd, buffer.data(), SampleBlock, static_cast<off_t>(offset));
+    const ssize_t got = failed ? 0 : ::pread(fd.Get(), buffer.data(), SampleBlock, static_cast<off_t>(offset));
     if (got < 0) failed = true;
     const std::string_view part(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
     if (offset == 0 && HasByteOrderMark(part)) unicode = true;
     if (TVelEditorStrings::DetectEncoding(UpToLastBreak(part)) != ateAnsi) unicode = true;
     return part;
   });
-  ::close(fd);
   return failed || unicode ? aectWansung : DetectHangulCode(e);
 }

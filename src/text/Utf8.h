@@ -37,3 +37,18 @@ inline char32_t DecodeUtf8Three(const unsigned char* data) {
   const char32_t u = (data[0] & 0x0Fu) << 12 | (c1 & 0x3Fu) << 6 | (c2 & 0x3Fu);
   return u >= 0x800 && (u < 0xD800 || u >= 0xE000) ? u : 0;
 }
+
+// True when every byte belongs to a well-formed sequence (plain ASCII included).
+inline bool IsWellFormedUtf8(const unsigned char* data, size_t n) {
+  for (size_t i = 0; i < n;) {
+    if (data[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t at = i;
+    if (DecodeUtf8Char(data, n, i) == 0xFFFD && !(i - at == 3 && data[at] == 0xEF && data[at + 1] == 0xBF &&
+                                                  data[at + 2] == 0xBD))
+      return false;
+  }
+  return true;
+}

@@ -424,6 +424,7 @@ void TVelEditor::ResetDocumentState() {
   // Stale records would replay into unrelated text.
   m_undoList.Clear();
   m_redoList.Clear();
+  MarkSavePoint({});
 }
 
 void TVelEditor::Clear() {
@@ -467,6 +468,7 @@ void TVelEditor::LoadFromFile(const std::string& fileName) {
     if (m_wordWrap) WrapLines(0, LineCount() - 1);
     m_undoList.Clear();
     m_redoList.Clear();
+    MarkSavePoint(exists ? fileName : std::string());
   }
   m_modified = false;
   ClearFixup();
@@ -482,6 +484,7 @@ bool TVelEditor::SaveToFile(const std::string& fileName) {
     m_undoList.Clear();
     m_redoList.Clear();
   }
+  MarkSavePoint(fileName);
   for (int i = 0; i < LineCount(); ++i)
     if (m_lines->GetModified(i)) m_lines->SetModified(i, false);
   if (m_view && m_updateCount == 0) m_view->InvalidateAll();

@@ -411,6 +411,10 @@ class TVelEditor {
   int RewrapParagraphAt(int index);
   void MapPoints(const std::function<TVelPoint(TVelPoint)>& map);
   void ReplayCaret(TVelPoint p);
+  void MarkSavePoint(const std::string& file);
+  // After a replay: back at the save point with the saved text, the document is unmodified.
+  void CheckSavePoint();
+  bool MatchesSavedText();
   // ReplaceAll's changes (line index, new text), recorded as one undo step.
   void ReplaceLinesEachRecorded(const std::vector<std::pair<int, std::string>>& changes);
   void ReplaceParagraphsRecorded(const std::vector<std::pair<int, std::string>>& changes);
@@ -441,6 +445,12 @@ class TVelEditor {
   TVelPoint m_selAnchor;
   TVelPoint m_selEnd;
   bool m_modified = false;
+  // The save point: the undo depth at which the document was last loaded or saved, and the file
+  // it was loaded from or saved to (none: an empty document). Undo and redo that land on that
+  // depth with the text the file holds make the document unmodified again. -1: no depth leads
+  // back (a new edit discarded the redo records that did).
+  int m_savedDepth = 0;
+  std::string m_savedFile;
   TVelBlockMode m_blockMode = abmLine;
   TVelEditMode m_editMode = aemInsert;
   int m_tabSize = 2;

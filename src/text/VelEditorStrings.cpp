@@ -168,6 +168,25 @@ void TVelEditorStrings::InsertLines(int index, const std::vector<std::string>& l
   Changed();
 }
 
+void TVelEditorStrings::AppendSplitText(std::string_view text) {
+  auto buffer = MakeLargeBuffer(text.size() + 1);
+  std::memcpy(buffer.get(), text.data(), text.size());
+  const char* data = buffer.get();
+  const int first = Count();
+  size_t start = 0;
+  while (true) {
+    const void* found = std::memchr(data + start, '\n', text.size() - start);
+    const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : text.size();
+    m_lines.emplace_back(data + start, static_cast<uint32_t>(end - start));
+    if (!found) break;
+    start = end + 1;
+  }
+  m_buffers.push_back(std::move(buffer));
+  if (OnInsertLine)
+    for (int i = first; i < Count(); ++i) OnInsertLine(i);
+  Changed();
+}
+
 void TVelEditorStrings::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   m_lines.erase(m_lines.begin() + index);

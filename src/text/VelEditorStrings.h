@@ -47,6 +47,9 @@ class TVelEditorStrings {
   void Exchange(int i, int j);
   // Bulk forms for large edits: one move of the line array, one notification per line.
   void InsertLines(int index, const std::vector<std::string>& lines);
+  // Appends the lines of text split at LF; they share one buffer, so a flood of appended lines
+  // (captured tool output) costs one allocation rather than one per line.
+  void AppendSplitText(std::string_view text);
   void DeleteLines(int index, int count);
   void BeginUpdate();
   void EndUpdate();

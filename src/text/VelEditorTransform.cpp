@@ -187,7 +187,8 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
   std::sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
     if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
     if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
-    // Keys end in their only zero byte, so equal prefixes holding it mean equal keys.
+    // Equal zero-padded prefixes with a key of sixteen bytes or fewer: that key is a prefix of
+    // the other, which then sorts after it.
     if (a.length > PrefixBytes && b.length > PrefixBytes) {
       const uint32_t m = std::min(a.length, b.length) - PrefixBytes;
       const int c = std::memcmp(base + a.offset + PrefixBytes, base + b.offset + PrefixBytes, m);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "text/VelEditor.h"
+#include "text/FileIO.h"
 #include "text/VelEditorHelpers.h"
 
 using namespace veledit;
@@ -19,6 +20,8 @@ void TVelEditor::AddUndo(TVelUndoKind kind, TVelPoint caretBefore, TVelPoint car
   // Redo records describe a text that a new edit has just changed: replaying them would
   // put text at stale positions.
   if (m_replaying) return;
+  // Below the save point, the records that led back to it go with the redo list.
+  if (m_undoList.Count() < m_savedDepth) m_savedDepth = -1;
   m_redoList.Clear();
   m_undoList.Add(kind, blockMode, caretBefore, caretAfter, rangeStart, rangeEnd, std::move(text), linked, reselect);
 }
@@ -116,6 +119,7 @@ void TVelEditor::Undo() {
     } while (linked && !m_undoList.Empty());
     ClearFixup();
   }
+  CheckSavePoint();
   FireChanged();
 }
 
@@ -152,5 +156,39 @@ void TVelEditor::Redo() {
     } while (!m_redoList.Empty() && m_redoList.Last()->Linked);
     ClearFixup();
   }
+  CheckSavePoint();
   FireChanged();
+}
+
+// --- save point ---
+
+void TVelEditor::MarkSavePoint(const std::string& file) {
+  m_savedDepth = m_undoList.Count();
+  m_savedFile = file;
+}
+
+void TVelEditor::CheckSavePoint() {
+  if (m_modified && m_undoList.Count() == m_savedDepth && MatchesSavedText()) m_modified = false;
+}
+
+bool TVelEditor::MatchesSavedText() {
+  if (m_savedFile.empty()) return LineCount() == 1 && m_lines->Strings(0).empty();
+  // The file itself is the reference: a change the undo lists do not know of (or a change on
+  // disk) keeps the document modified.
+  try {
+    bool exists = true;
+    const TFileBytes file = ReadFileBytes(m_savedFile, &exists);
+    if (!exists) return false;
+    const std::string_view saved = file.View();
+    size_t at = 0;
+    bool same = true;
+    m_lines->EncodeTo([&](std::string_view piece) {
+      if (!same) return;
+      same = piece.size() <= saved.size() - at && saved.compare(at, piece.size(), piece) == 0;
+      at += piece.size();
+    });
+    return same && at == saved.size();
+  } catch (const EFileError&) {
+    return false;
+  }
 }

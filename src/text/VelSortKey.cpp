@@ -1,9 +1,9 @@
 #include "text/VelSortKey.h"
 
 #include <unicode/coll.h>
-#include <unicode/locid.h>
 
 #include "text/CodePage.h"
+#include "text/VelCollator.h"
 #include "text/VelStrUtils.h"
 
 // The collator is set up as CompareTextLocale sets up its own for the same flags; the test of
@@ -12,20 +12,12 @@ struct TVelSortKeyBuilder::Impl {
   std::unique_ptr<icu::Collator> collator;
   std::u16string wide;
   std::string scratch;  // keys are written here first: growing out by a guess would zero it
+  bool wordSort = false;
 };
 
 TVelSortKeyBuilder::TVelSortKeyBuilder(int flags) : m_impl(std::make_unique<Impl>()) {
-  UErrorCode status = U_ZERO_ERROR;
-  m_impl->collator.reset(icu::Collator::createInstance(icu::Locale("ko", "KR"), status));
-  if (U_FAILURE(status)) {
-    m_impl->collator.reset();
-    return;
-  }
-  auto& coll = *m_impl->collator;
-  coll.setStrength((flags & (ctlIgnoreCase | ctlIgnoreWidth | ctlIgnoreKanaType)) ? icu::Collator::SECONDARY
-                                                                                  : icu::Collator::TERTIARY);
-  if (flags & ctlIgnoreNonSpace) coll.setStrength(icu::Collator::PRIMARY);
-  if (flags & ctlIgnoreSymbols) coll.setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, status);
+  m_impl->collator = CreateLocaleCollator(flags);
+  m_impl->wordSort = IsWordSort(flags);
 }
 
 TVelSortKeyBuilder::~TVelSortKeyBuilder() = default;
@@ -34,6 +26,20 @@ size_t TVelSortKeyBuilder::Append(std::string_view line, std::string& out) {
   std::u16string& wide = m_impl->wide;
   wide.clear();
   CodePage::Ansi().AppendWide(line, wide);
+  if (!m_impl->wordSort) return AppendKey(wide, out);
+  // The key without hyphens and apostrophes, then the full key to break ties: every key ends
+  // in a zero byte and holds no other, so the first part decides first.
+  const std::u16string plain = WithoutWordSortMarks(wide);
+  const size_t at = out.size();
+  const size_t first = AppendKey(plain, out);
+  if (plain.size() == wide.size()) {  // nothing taken out: the second part is the first again
+    out.append(out, at, first);
+    return first * 2;
+  }
+  return first + AppendKey(wide, out);
+}
+
+size_t TVelSortKeyBuilder::AppendKey(const std::u16string& wide, std::string& out) {
   if (!m_impl->collator) {
     // Without a collator: code-unit order, big-endian so bytes compare as units do.
     for (char16_t c : wide) {

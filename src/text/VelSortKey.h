@@ -23,6 +23,7 @@ class TVelSortKeyBuilder {
   }
 
  private:
+  size_t AppendKey(const std::u16string& wide, std::string& out);
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

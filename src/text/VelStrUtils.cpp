@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "text/CodePage.h"
+#include "text/VelCollator.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -351,24 +352,24 @@ int CompareTextLocale(std::string_view s1, std::string_view s2, int flags) {
   const std::u16string w1 = AnsiToWide(s1), w2 = AnsiToWide(s2);
   std::lock_guard lock(g_collatorMutex);
   auto& coll = CollatorFor(flags);
-  if (!coll) {
-    UErrorCode status = U_ZERO_ERROR;
-    coll.reset(icu::Collator::createInstance(icu::Locale("ko", "KR"), status));
-    if (U_FAILURE(status) || !coll) {
-      coll.reset();
-      const int c = w1.compare(w2);
+  if (!coll) coll = CreateLocaleCollator(flags);
+  auto compare = [&coll](const std::u16string& a, const std::u16string& b) {
+    if (!coll) {
+      const int c = a.compare(b);
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    coll->setStrength((flags & (ctlIgnoreCase | ctlIgnoreWidth | ctlIgnoreKanaType)) ? icu::Collator::SECONDARY
-                                                                                      : icu::Collator::TERTIARY);
-    if (flags & ctlIgnoreNonSpace) coll->setStrength(icu::Collator::PRIMARY);
-    if (flags & ctlIgnoreSymbols) coll->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, status);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = coll->compare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                                             reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
+                                             status);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+  };
+  if (IsWordSort(flags)) {
+    const std::u16string p1 = WithoutWordSortMarks(w1), p2 = WithoutWordSortMarks(w2);
+    const int c = compare(p1, p2);
+    if (c != 0 || (p1.size() == w1.size() && p2.size() == w2.size())) return c;
   }
-  UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult r = coll->compare(reinterpret_cast<const UChar*>(w1.data()), static_cast<int32_t>(w1.size()),
-                                           reinterpret_cast<const UChar*>(w2.data()), static_cast<int32_t>(w2.size()),
-                                           status);
-  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+  return compare(w1, w2);
 }
 
 int PosFrom(std::string_view pattern, std::string_view text, int start) {

@@ -296,8 +296,6 @@ void TVelEditorExport::ReadHeaderFooter(const TVelKeyValueSettings& settings, co
   if (strcasecmp(use.c_str(), "False") == 0) return;
   for (auto [name, text] : {std::pair{HeaderFile, &header}, std::pair{FooterFile, &footer}}) {
     const std::string path = folders.Find(name);
-    if (path.empty()) continue;
-    bool exists = true;
-    *text = ReadWholeFile(path, &exists);
+    if (!path.empty()) *text = ReadOptionalFile(path);
   }
 }

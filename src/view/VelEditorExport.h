@@ -41,7 +41,7 @@ class TVelEditorExport {
   static std::string EscapeHTML(std::string_view text);
   static TColor DefaultColor(TColor color);
   // Header and footer texts when [General] UseHeaderFooterOnHTML reads true, else both empty;
-  // a missing file gives an empty text.
+  // a missing or unreadable file, or one that is no regular file, gives an empty text.
   static void ReadHeaderFooter(const TVelKeyValueSettings& settings, const TVelDataFolders& folders,
                                std::string& header, std::string& footer);
   static constexpr const char* HeaderFile = "htmlheader.dat";

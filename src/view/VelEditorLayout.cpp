@@ -74,9 +74,11 @@ TColor RowBackground(const TVelEditor& editor, const TVelEditorPresentation& loo
 std::vector<TVelLinkSpan> FindHyperLinks(std::string_view displayed) {
   static TVelRegExpr* engine = [] {
     static TVelRegExpr e;
+    // Mail addresses, ftp and http(s) addresses, and local file links (file:///path, whose
+    // names may hold Hangul: bytes above 0x7F belong to the path).
     e.SetExpression(
-        "(([_a-zA-Z\\d\\-\\.]+@([_a-zA-Z\\d\\-]+(\\.[_a-zA-Z\\d\\-]+)+))|((?i)(FTP|HTTP)://"
-        "([_a-z\\d\\-]+(\\.[_a-z\\d\\-]+)+)((/[ _a-z\\d\\-\\\\\\.]+)+)*))");
+        "(([_a-zA-Z\\d\\-\\.]+@([_a-zA-Z\\d\\-]+(\\.[_a-zA-Z\\d\\-]+)+))|((?i)(FTP|HTTPS?)://"
+        "([_a-z\\d\\-]+(\\.[_a-z\\d\\-]+)+)((/[ _a-z\\d\\-\\\\\\.]+)+)*)|((?i)FILE://(/[_a-z\\d\\-\\.~%+\\x80-\\xff]+)+))");
     return &e;
   }();
   std::vector<TVelLinkSpan> spans;
@@ -91,7 +93,7 @@ std::string HyperLinkUrl(std::string_view linkText) {
   std::string text(linkText);
   std::string lower = text;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* scheme : {"mailto:", "http://", "https://", "ftp://"})
+  for (const char* scheme : {"mailto:", "http://", "https://", "ftp://", "file:///"})
     if (lower.rfind(scheme, 0) == 0) return text;
   if (lower.find("://") != std::string::npos) return {};  // a scheme we do not open
   if (text.find('@') != std::string::npos) return "mailto:" + text;

@@ -32,8 +32,8 @@ struct TVelLinkSpan {
 };
 std::vector<TVelLinkSpan> FindHyperLinks(std::string_view displayed);
 
-// What the desktop may open for a clicked address: only mailto, http, https and ftp URLs;
-// empty when the text makes none of them.
+// What a clicked address opens: mailto, http, https and ftp URLs (for the desktop) and local
+// file URLs (opened as documents); empty when the text makes none of them.
 std::string HyperLinkUrl(std::string_view linkText);
 
 // Types an input method's committed text (ANSI): a trailing word delimiter is typed as a second,

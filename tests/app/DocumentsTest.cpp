@@ -8,11 +8,13 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "../text/FifoUnblocker.h"
 #include "TempFolder.h"
 #include "app/BookmarkFile.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -196,6 +198,45 @@ TEST_F(DocumentsTest, FailedSaveKeepsTheDocumentOpen) {
   EXPECT_EQ(m_ui.log[1].rfind("warn:", 0), 0u);
 }
 
+TEST_F(DocumentsTest, AFailingDiskKeepsTheFileTheBackupAndTheChanges) {
+  std::string name = File("keep.txt", "old\n");
+  m_state.BackupMode = 1;
+  TDocument* doc = m_docs.OpenDocument(name);
+  ASSERT_TRUE(doc);
+  Modify(*doc, "new");
+  SetFileFaultHook([&](TFileFaultStep step, const std::string& file, size_t) {
+    return step == ffsWrite && file == name ? ENOSPC : 0;
+  });
+  EXPECT_FALSE(m_docs.Save(*doc));
+  SetFileFaultHook({});
+  EXPECT_EQ(ReadFile(name), "old\n");
+  EXPECT_EQ(ReadFile(m_dir.Path() + "/keep.BAK"), "old\n");
+  EXPECT_TRUE(doc->Editor().Modified());
+  ASSERT_EQ(m_ui.log.size(), 1u);
+  EXPECT_NE(m_ui.log[0].find("No space left on device"), std::string::npos) << m_ui.log[0];
+  EXPECT_TRUE(m_docs.Save(*doc));  // the disk has room again
+  EXPECT_EQ(ReadFile(name), "new\n");
+}
+
+TEST_F(DocumentsTest, FifosDevicesAndSocketsAreRefusedInTheCataloguesWords) {
+  TFifoUnblocker fifo(m_dir.Path() + "/pipe.txt");
+  ASSERT_TRUE(fifo.Made());
+  EXPECT_FALSE(m_docs.OpenDocument(fifo.Path()));
+  EXPECT_FALSE(m_docs.OpenByName("/dev/null", ""));
+  m_docs.ReceiveArgument("/dev/zero");
+  EXPECT_TRUE(m_docs.Items().empty());
+  // Nor is one written: Save As onto a FIFO leaves the document as it was.
+  TDocument* doc = m_docs.NewFile();
+  Modify(*doc, "text");
+  m_ui.saveName = fifo.Path();
+  EXPECT_FALSE(m_docs.SaveAs(*doc));
+  EXPECT_TRUE(doc->Editor().Modified());
+  EXPECT_FALSE(fifo.NeededUnblocking()) << "something blocked on the FIFO";
+  const std::vector<std::string> expected{"msg340:" + fifo.Path(), "msg341:/dev/null", "msg341:/dev/zero",
+                                          "dialog:" + doc->FileName(), "msg340:" + fifo.Path()};
+  EXPECT_EQ(m_ui.log, expected);
+}
+
 TEST_F(DocumentsTest, NewFilesCountAndBoundNamesSaveWithoutDialog) {
   m_docs.UntitledPrefix = "제목없음";
   EXPECT_EQ(m_docs.NewFile()->FileName(), "제목없음1.TXT");
@@ -248,6 +289,10 @@ TEST_F(DocumentsTest, BookmarksAreKeptAcrossCloseAndOpen) {
   EXPECT_EQ(doc->Editor().CaretX(), 4);
   EXPECT_EQ(doc->Editor().CaretY(), 20);
   EXPECT_EQ(doc->Editor().GetBookmarkStr(), "5:1,7");
+  // A damaged value puts the caret as near as the document allows (found by fuzzing: the
+  // largest line number overflowed).
+  TBookmarkFile::Apply("-5,3:2147483647,x", doc->Editor());
+  EXPECT_EQ(doc->Editor().CaretY(), 29);
   m_docs.RemoveWithoutAsking(*doc);
   std::filesystem::remove(name);
   m_docs.PruneBookmarks();
@@ -265,7 +310,7 @@ TEST_F(DocumentsTest, LastFilesFollowSelectorOrderAndSkipUntitled) {
 }
 
 TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
-  Ini().WriteBool("General", "MonitorFile", true);
+  // A fresh profile: no [General] MonitorFile key, which means the monitor is on.
   std::string a = File("a.txt", "one\n"), b = File("b.txt", "two\n");
   TDocument* docA = m_docs.OpenDocument(a);
   TDocument* docB = m_docs.OpenDocument(b);  // active
@@ -288,6 +333,28 @@ TEST_F(DocumentsTest, ExternalChangeIsAskedOnlyForTheActiveDocument) {
   m_docs.CheckExternalChange(*docB, true);
   EXPECT_EQ(m_ui.log.size(), 2u);
   EXPECT_TRUE(docB->IgnoreExternalChanges);
+
+  // Switched off in the settings: a change is not asked about.
+  Ini().WriteBool("General", "MonitorFile", false);
+  m_docs.SetActive(docA);
+  docA->ChangePending = true;
+  m_docs.CheckExternalChange(*docA, true);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+}
+
+TEST_F(DocumentsTest, NulBytesAskOncePerLoadWhetherToMakeThemBlanks) {
+  const std::string name = File("nul.txt", std::string("a\0b\0c\nd\0\n", 9));
+  m_ui.yesNo = {false};
+  TDocument* kept = m_docs.OpenDocument(name);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(m_ui.log, (std::vector<std::string>{"q77:" + name}));
+  EXPECT_EQ(kept->Editor().Lines()[0], std::string("a\0b\0c", 5));
+  // Reloading asks again; this time the bytes become blanks.
+  m_ui.yesNo = {true};
+  m_docs.Reload(*kept, ateUnknown);
+  EXPECT_EQ(m_ui.log.size(), 2u);
+  EXPECT_EQ(kept->Editor().Lines()[0], "a b c");
+  EXPECT_EQ(kept->Editor().Lines()[1], "d ");
 }
 
 TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <poll.h>
@@ -145,6 +147,85 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedInstanceIsReplaced) {
   ServingThread serving(*start.server);
   EXPECT_EQ(InChild([&] { return ForwardToInstance(m_folder, {"/y"}) == frForwarded ? 0 : 1; }), 0);
   EXPECT_EQ(serving.Records(), (std::vector<std::string>{"W", "A/y"}));
+}
+
+// A second start must not wait for good on an instance that cannot answer: past the time limit
+// it counts as absent, and the start opens what was not handed over itself.
+TEST_F(SingleInstanceTest, AnInstanceThatDoesNotAnswerCountsAsAbsent) {
+  const std::vector<std::string> args{"/w/a.txt", "/w/b.txt", "/w/c.txt"};
+  auto timed = [&](int answerMs) {
+    const auto started = std::chrono::steady_clock::now();
+    TInstanceStart start = StartSingleInstance(args, false, m_folder, 5000, answerMs);
+    return std::make_pair(std::move(start), std::chrono::steady_clock::now() - started);
+  };
+  {
+    // Listening, never accepting: the kernel takes the connection, nobody reads it.
+    auto server = TInstanceServer::Claim(m_folder);
+    ASSERT_TRUE(server);
+    auto [start, took] = timed(300);
+    EXPECT_FALSE(start.forwarded);
+    EXPECT_FALSE(start.server);
+    EXPECT_EQ(start.openHere, args);
+    EXPECT_NE(start.error.find("did not answer"), std::string::npos) << start.error;
+    EXPECT_LT(took, std::chrono::seconds(3));
+  }
+  {
+    // Accepting and acknowledging the wake-up and the first file, then silent.
+    auto server = TInstanceServer::Claim(m_folder);
+    ASSERT_TRUE(server);
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+      int fd = -1;
+      while (!stop && fd < 0) {
+        fd = accept(server->ListenFd(), nullptr, nullptr);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (int acks = 0; !stop && fd >= 0;) {
+        char header[5];
+        if (acks < 2 && recv(fd, header, 5, MSG_WAITALL) == 5) {
+          uint32_t len = 0;
+          for (int i = 0; i < 4; ++i) len |= static_cast<uint32_t>(static_cast<unsigned char>(header[1 + i])) << (8 * i);
+          std::string payload(len, '\0');
+          if (len) recv(fd, payload.data(), len, MSG_WAITALL);
+          send(fd, &InstanceAck, 1, MSG_NOSIGNAL);
+          ++acks;
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      }
+      if (fd >= 0) close(fd);
+    });
+    auto [start, took] = timed(300);
+    stop = true;
+    peer.join();
+    EXPECT_FALSE(start.forwarded);
+    EXPECT_EQ(start.openHere, (std::vector<std::string>{"/w/b.txt", "/w/c.txt"}));
+    EXPECT_LT(took, std::chrono::seconds(3));
+  }
+}
+
+TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotHoldTheSecondStart) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t instance = fork();
+  if (instance == 0) {
+    auto server = TInstanceServer::Claim(m_folder);
+    ServingThread serving(*server);
+    (void)!write(ready[1], "R", 1);
+    for (;;) pause();
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // While it runs it takes the files; stopped, it cannot, and the start goes on by itself.
+  EXPECT_EQ(InChild([&] { return StartSingleInstance({"/w/x.txt"}, false, m_folder).forwarded ? 0 : 1; }), 0);
+  kill(instance, SIGSTOP);
+  TInstanceStart start = StartSingleInstance({"/w/y.txt"}, false, m_folder, 5000, 300);
+  EXPECT_FALSE(start.forwarded);
+  EXPECT_EQ(start.openHere, (std::vector<std::string>{"/w/y.txt"}));
+  kill(instance, SIGKILL);
+  waitpid(instance, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(SingleInstanceTest, MultipleInstancesSkipTheCheck) {

@@ -117,6 +117,28 @@ TEST_F(VelIniFileTest, ReadsCrLfAndByteOrderMark) {
   EXPECT_EQ(ini.ReadString("General", "DefaultExtensions", ""), "TXT");
 }
 
+// Found by fuzzing: a write elsewhere in the file changed what these read as.
+TEST_F(VelIniFileTest, AWriteChangesNoOtherValue) {
+  struct Case {
+    const char* what;
+    std::string text, section, key, value;
+  };
+  const Case cases[] = {
+      // the mark was dropped, so a second mark became the first and a stray line section A
+      // ("?": no such key)
+      {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v\n", "A", "k", "?"},
+      // a final CR was written bare and read back as half of a CR LF
+      {"a value ending in CR", "[A]\nk=\"quoted\"tail\r\r\n", "A", "k", "\"quoted\"tail\r"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(m_ini, c.text);
+    TVelIniFile ini(m_ini);
+    ASSERT_EQ(ini.ReadString(c.section, c.key, "?"), c.value) << c.what;
+    ini.WriteString("Other", "Key", "1");
+    EXPECT_EQ(TVelIniFile(m_ini).ReadString(c.section, c.key, "?"), c.value) << c.what;
+  }
+}
+
 TEST_F(VelIniFileTest, SeesChangesOfAnotherWriterAndMergesInsteadOfOverwriting) {
   TVelIniFile a(m_ini), b(m_ini);
   a.WriteString("General", "One", "1");

@@ -81,6 +81,10 @@ TEST(FtpListing, MlsdLines) {
       {"type=cdir;modify=20240102030405; .", false, "", fikFile, 0, {}},
       {"type=pdir; ..", false, "", fikFile, 0, {}},
       {"size=5; untyped", false, "", fikFile, 0, {}},
+      // A modification time out of range leaves the date unknown.
+      {"type=file;size=1;modify=20200191231235; day 91", true, "day 91", fikFile, 1, {}},
+      {"type=file;size=1;modify=20201301000000; month 13", true, "month 13", fikFile, 1, {}},
+      {"type=file;size=1;modify=20200101246000; hour 24", true, "hour 24", fikFile, 1, {}},
   };
   for (const Case& c : cases) {
     TFtpListItem item;

@@ -10,6 +10,7 @@
 #include "text/HangulCode.h"
 #include "search/SearchWorker.h"
 #include "SearchTestTree.h"
+#include "../text/FifoUnblocker.h"
 
 namespace {
 
@@ -271,6 +272,40 @@ TEST(FindInDocumentsTest, ReplaceChangesDocumentsOnlyAndRejectsBadExpressionFirs
 }
 
 // --- the worker thread ---
+
+TEST_F(FindInFilesTest, FifosAndDevicesAmongTheFilesAreSkippedWithoutBlocking) {
+  TSearchSummary before;
+  const std::vector<Row> expected = Find(&before);
+  TFifoUnblocker fifo(tree.Path("pipe.txt"));
+  ASSERT_TRUE(fifo.Made());
+  std::filesystem::create_symlink("/dev/zero", tree.Path("zero.txt"));
+  std::filesystem::create_symlink("/dev/null", tree.Path("폴더/null.c"));
+  for (TSearchMode mode : {asmFind, asmReplace}) {
+    TSearchWorker worker;
+    if (mode == asmReplace) params.ReplaceText = Ansi("검색어");  // writes the same text back
+    worker.Start(params, mode);
+    int groups = 0;
+    std::vector<std::string> errors;
+    for (bool finished = false; !finished;) {
+      TSearchBatch b = worker.Take();
+      groups += static_cast<int>(b.Groups.size());
+      errors.insert(errors.end(), b.Errors.begin(), b.Errors.end());
+      finished = b.Finished;
+      if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.Wait();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // the same files as without them: in find mode the same lines, in replace mode every file
+    // with a match written (back to the same text)
+    EXPECT_EQ(worker.Summary().FilesWithMatches, before.FilesWithMatches) << mode;
+    if (mode == asmFind) {
+      EXPECT_EQ(groups, before.FilesWithMatches);
+      EXPECT_EQ(worker.Summary().Total, before.Total);
+    }
+  }
+  EXPECT_EQ(Find(), expected);
+  EXPECT_FALSE(fifo.NeededUnblocking()) << "the search blocked on the FIFO";
+}
 
 TEST_F(FindInFilesTest, WorkerStreamsTheSameResultsInBatches) {
   std::vector<Row> direct = Find();

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <mutex>
+
+#include "search/FileWriterPool.h"
 #include "search/FindInFiles.h"
 #include "search/SearchWorker.h"
 #include "text/HangulCode.h"
 #include "SearchTestTree.h"
+#include "../text/ModeAtRename.h"
+#include "text/FileIO.h"
 
 namespace {
 
@@ -127,17 +133,68 @@ TEST_F(ReplaceInFilesTest, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees) {
   EXPECT_EQ(s.FilesWithMatches, 3);
 }
 
-TEST_F(ReplaceInFilesTest, FailedBackupIsReportedAndLeavesTheFiles) {
+TEST_F(ReplaceInFilesTest, FailuresLeaveEveryFileAndAreReported) {
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+  };
+  const Case cases[] = {
+      {"the backup folder cannot be made",
+       [&] {
+         tree.Write("blocker", "a file where the backup folder should be");
+         params.BackupFolder = tree.Path("blocker");
+       }},
+      {"the disk is full",
+       [&] {
+         // Backups go through; writing the changed files themselves meets a full disk.
+         SetFileFaultHook([](TFileFaultStep step, const std::string& file, size_t) {
+           return step == ffsWrite && file.find(".BAK") == std::string::npos ? ENOSPC : 0;
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    params.BackupMode = 1;
+    params.BackupFolder.clear();
+    c.setUp();
+    std::vector<std::string> errors;
+    TSearchSummary s = Replace(nullptr, &errors);
+    SetFileFaultHook({});
+    EXPECT_EQ(errors.size(), 3u) << c.what;
+    EXPECT_EQ(tree.Read("가/문서.txt"), cp949) << c.what;
+    EXPECT_EQ(tree.Read("가/나/유니.txt"), utf8) << c.what;
+    EXPECT_EQ(tree.Read("가/나/wide.txt"), utf16) << c.what;
+    EXPECT_EQ(s.FilesWithMatches, 0) << c.what;
+    EXPECT_EQ(s.Total, 0) << c.what;
+  }
+  EXPECT_EQ(tree.Read("가/문서.BAK"), cp949);  // made before the disk failed
+}
+
+TEST_F(ReplaceInFilesTest, BackupOfAPrivateFileIsPrivateFromItsFirstMoment) {
   params.BackupMode = 1;
-  tree.Write("blocker", "a file where the backup folder should be");
-  params.BackupFolder = tree.Path("blocker");
+  chmod(tree.Path("가/문서.txt").c_str(), 0600);
+  TModeAtRename watch(tree.Path("가/문서.BAK"));
+  Replace();
+  EXPECT_EQ(watch.Mode(), 0600u);
+  struct stat st {};
+  stat(tree.Path("가/문서.BAK").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(FileWriterPool, ATaskThatThrowsIsReportedAndTheRestStillRun) {
   std::vector<std::string> errors;
-  TSearchSummary s = Replace(nullptr, &errors);
-  EXPECT_EQ(errors.size(), 3u);
-  EXPECT_EQ(tree.Read("가/문서.txt"), cp949);
-  EXPECT_EQ(tree.Read("가/나/유니.txt"), utf8);
-  EXPECT_EQ(s.FilesWithMatches, 0);
-  EXPECT_EQ(s.Total, 0);
+  std::mutex lock;
+  std::atomic<int> ran{0};
+  {
+    TFileWriterPool pool(2, [&](const std::string& e) {
+      std::lock_guard guard(lock);
+      errors.push_back(e);
+    });
+    pool.Post([] { throw std::runtime_error("disk on fire"); });
+    for (int i = 0; i < 5; ++i) pool.Post([&] { ++ran; });
+    pool.Wait();
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"disk on fire"});
+  EXPECT_EQ(ran.load(), 5);
 }
 
 TEST_F(ReplaceInFilesTest, OnlyTheReplacedTextChanges) {

@@ -21,6 +21,24 @@ TEST(CodePage, EveryDoubleBytePairAndSingleByteRoundTripsThroughUnicode) {
   EXPECT_EQ(cp.FromWide(cp.ToWide("a\xB0")), "a\xB0");
 }
 
+TEST(CodePage, ALeadByteBeforeAByteNoCharacterEndsWithStandsAlone) {
+  const CodePage& cp = CodePage::Get(949);
+  for (const char* next : {"\n", "\r", " ", "\t", "0"}) {
+    const std::string text = std::string("\xA1") + next;
+    const std::u16string wide = cp.ToWide(text);
+    ASSERT_EQ(wide.size(), 3u) << next;  // the lead byte's private-use pair, then the byte itself
+    EXPECT_EQ(wide[2], static_cast<char16_t>(next[0]));
+    EXPECT_EQ(cp.FromWide(wide), text);
+    EXPECT_EQ(cp.ToUtf8(text).back(), next[0]);
+    EXPECT_EQ(cp.FromUtf8(cp.ToUtf8(text)), text);
+  }
+  EXPECT_TRUE(cp.CanBeTrailByte('A'));
+  EXPECT_TRUE(cp.CanBeTrailByte(0xA1));
+  EXPECT_FALSE(cp.CanBeTrailByte('\n'));
+  EXPECT_FALSE(cp.CanBeTrailByte('0'));
+  EXPECT_EQ(cp.ToWide("\x81\x41"), u"\uAC02");  // a trail byte in the ASCII range still pairs
+}
+
 TEST(CodePage, KnownCharactersDecodeToTheirUnicode) {
   const CodePage& cp = CodePage::Get(949);
   EXPECT_EQ(cp.ToWide("\xB0\xA1"), u"\uAC00");              // 가

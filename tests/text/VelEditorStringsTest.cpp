@@ -127,6 +127,87 @@ TEST_F(LineStore, AnyAnsiBytesRoundTrip) {
   }
 }
 
+TEST_F(LineStore, ALeadByteBeforeABreakNeverSwallowsTheBreakInUnicodeSaves) {
+  // Lines that end with a lone lead byte, in every break style: saved in a Unicode encoding the
+  // break stays a break other programs see, and loading that file gives the same lines back.
+  const std::string lines[] = {"\xA1", "b", "\xB0", "\xFE", "", "\xC7\xD1\xB0"};
+  for (TVelLineBreakStyle style : {albDos, albUnix, albMac}) {
+    for (TVelTextEncoding encoding : {ateUnicodeLE, ateUnicodeBE, ateUTF8, ateUTF8NoBOM}) {
+      TVelEditorStrings s;
+      for (const auto& l : lines) s.Add(l);
+      s.SetLineBreakStyle(style);
+      s.SetEncoding(encoding);
+      const std::string saved = s.EncodeText();
+      const std::string brk(s.LineBreakText());
+      const std::u16string wide =
+          encoding == ateUTF8 || encoding == ateUTF8NoBOM
+              ? Utf8ToWide(saved.substr(encoding == ateUTF8 ? 3 : 0))
+              : [&] {
+                  std::u16string w;
+                  for (size_t i = 2; i + 1 < saved.size(); i += 2)
+                    w += encoding == ateUnicodeLE ? char16_t(uint8_t(saved[i]) | uint8_t(saved[i + 1]) << 8)
+                                                  : char16_t(uint8_t(saved[i]) << 8 | uint8_t(saved[i + 1]));
+                  return w;
+                }();
+      size_t breaks = 0;
+      for (char16_t u : wide) breaks += u == brk.back();
+      EXPECT_EQ(breaks, std::size(lines)) << int(encoding) << " style " << int(style);
+      TVelEditorStrings back;
+      back.SetEncoding(encoding);
+      back.LoadFromBuffer(saved);
+      EXPECT_EQ(Lines(back), std::vector<std::string>(std::begin(lines), std::end(lines)))
+          << int(encoding) << " style " << int(style);
+      EXPECT_EQ(back.EncodeText(), saved);
+    }
+  }
+  // The example as it was reported: the line \xA1, then b, LF breaks.
+  TVelEditorStrings s;
+  s.Add("\xA1");
+  s.Add("b");
+  s.SetLineBreakStyle(albUnix);
+  s.SetEncoding(ateUTF8NoBOM);
+  EXPECT_EQ(s.EncodeText(), "\xF3\xB0\x82\xA1\nb\n");
+}
+
+TEST_F(LineStore, AnyAnsiBytesRoundTripThroughEveryUnicodeEncoding) {
+  // Random bytes with breaks, lone lead bytes before breaks included: ANSI -> Unicode file ->
+  // lines -> the same Unicode file, and back to ANSI byte for byte.
+  std::mt19937 rng(11);
+  const char* breaks[] = {"\r\n", "\n", "\r"};
+  for (int round = 0; round < 60; ++round) {
+    const TVelLineBreakStyle style = static_cast<TVelLineBreakStyle>(round % 3);
+    std::string bytes;
+    for (int i = 0; i < 600; ++i) {
+      const unsigned r = rng() % 40;
+      if (r == 0) bytes += breaks[style];
+      else if (r == 1) bytes += static_cast<char>(0x81 + rng() % 0x7E), bytes += breaks[style];
+      else {
+        const char c = static_cast<char>(rng() % 256);
+        if (c != '\r' && c != '\n' && c != 0) bytes += c;
+      }
+    }
+    bytes += breaks[style];
+    TVelEditorStrings ansi;
+    ansi.SetEncoding(ateAnsi);
+    ansi.LoadFromBuffer(bytes);
+    ASSERT_EQ(ansi.EncodeText(), bytes);
+    for (TVelTextEncoding encoding : {ateUnicodeLE, ateUnicodeBE, ateUTF8, ateUTF8NoBOM}) {
+      TVelEditorStrings s;
+      s.SetEncoding(ateAnsi);
+      s.LoadFromBuffer(bytes);
+      s.SetEncoding(encoding);
+      const std::string unicode = s.EncodeText();
+      TVelEditorStrings back;
+      back.SetEncoding(encoding);
+      back.LoadFromBuffer(unicode);
+      ASSERT_EQ(Lines(back), Lines(ansi)) << "round " << round << " encoding " << int(encoding);
+      ASSERT_EQ(back.EncodeText(), unicode);
+      back.SetEncoding(ateAnsi);
+      ASSERT_EQ(back.EncodeText(), bytes);
+    }
+  }
+}
+
 TEST_F(LineStore, ForcedEncodingSkipsOnlyARealMark) {
   TVelEditorStrings s;
   s.SetEncoding(ateUTF8);

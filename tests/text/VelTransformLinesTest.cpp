@@ -99,16 +99,18 @@ TEST_F(Transform, SortRefusals) {
 
 TEST(VelSortKey, OrdersAsTheLocaleComparison) {
   CodePage::SetAnsi(949);
-  const Lines words{"apple", "Apple", "b", "B-side", "b side", "10", "9", "", " x", HAN, GUL, GUL HAN,
-                    "\xA4\xA1", "_", "zeta", "\xFF\x80", "\x80"};
-  TVelSortKeyBuilder builder(ctlIgnoreCase);
-  for (const auto& a : words)
-    for (const auto& b : words) {
-      const int byKey = builder.Key(a).compare(builder.Key(b));
-      const int byCompare = CompareTextLocale(a, b, ctlIgnoreCase);
-      EXPECT_EQ(byKey < 0, byCompare < 0) << a << " / " << b;
-      EXPECT_EQ(byKey == 0, byCompare == 0) << a << " / " << b;
-    }
+  const Lines words{"apple", "Apple", "b", "B-side", "b side", "bside", "10", "9", "", " x", HAN, GUL, GUL HAN,
+                    "\xA4\xA1", "_", "zeta", "\xFF\x80", "\x80", "co-op", "coop", "it's", "its", "-", "--"};
+  for (int flags : {ctlIgnoreCase, ctlIgnoreCase | ctlStringSort, 0}) {
+    TVelSortKeyBuilder builder(flags);
+    for (const auto& a : words)
+      for (const auto& b : words) {
+        const int byKey = builder.Key(a).compare(builder.Key(b));
+        const int byCompare = CompareTextLocale(a, b, flags);
+        EXPECT_EQ(byKey < 0, byCompare < 0) << a << " / " << b << " flags " << flags;
+        EXPECT_EQ(byKey == 0, byCompare == 0) << a << " / " << b << " flags " << flags;
+      }
+  }
 }
 
 TEST(VelSortOptions, Keys) {
@@ -154,6 +156,37 @@ TEST(VelSortOptions, Keys) {
   caseless.MatchCase = false;
   EXPECT_EQ(caseless.Compare("abc", "ABC", 4, 0), 0);
   EXPECT_NE(TVelSortOptions{}.Compare("abc", "ABC", 4, 0), 0);
+}
+
+TEST(VelSortOptions, StringSortDecidesWhereHyphensGo) {
+  CodePage::SetAnsi(949);
+  // A word sort keeps a hyphenated word with the plain one; a string sort puts the hyphen, a
+  // symbol, before every letter.
+  struct Case {
+    bool matchCase, stringSort;
+    Lines sorted;
+  };
+  const Case cases[] = {
+      {false, false, {"cane", "c-anto", "canto", "co-op", "coop", "Cop"}},
+      {true, false, {"cane", "c-anto", "canto", "co-op", "coop", "Cop"}},
+      {false, true, {"c-anto", "cane", "canto", "co-op", "coop", "Cop"}},
+  };
+  for (const Case& c : cases) {
+    TVelSortOptions options;
+    options.MatchCase = c.matchCase;
+    options.StringSort = c.stringSort;
+    options.KeyKind = askSpecifiedColumn;
+    TVelEditor ed;
+    ed.SetText("Cop\ncanto\nco-op\ncane\nc-anto\ncoop\n");
+    ed.OnSortCompare = [&options](TVelEditor& e, std::string_view a, std::string_view b, int& result, bool& done) {
+      result = options.Compare(a, b, e.TabSize(), e.CaretX());
+      done = true;
+    };
+    ed.Sort(aessEntire);
+    Lines got;
+    for (int i = 0; i < 6; ++i) got.emplace_back(ed.LineString(i));
+    EXPECT_EQ(got, c.sorted) << "match case " << c.matchCase << ", string sort " << c.stringSort;
+  }
 }
 
 TEST(VelEditorStringsBulk, SortReorderRemove) {

@@ -81,6 +81,14 @@ TEST_F(Layout, HyperLinksAndTheUrlsTheyOpen) {
   EXPECT_EQ(HyperLinkUrl("www.example.com"), "http://www.example.com");
   EXPECT_EQ(HyperLinkUrl("FTP://ftp.example.com/x"), "FTP://ftp.example.com/x");
   EXPECT_EQ(HyperLinkUrl("javascript://alert"), "");
+
+  // https addresses and local file links (Hangul folder names included) are links as well.
+  const auto more = FindHyperLinks("see https://example.com/x, or file:///tmp/\xC7\xD1/a.txt, then");
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_EQ(more[0].Text, "https://example.com/x");
+  EXPECT_EQ(more[1].Text, "file:///tmp/\xC7\xD1/a.txt");
+  EXPECT_EQ(HyperLinkUrl("file:///tmp/a.txt"), "file:///tmp/a.txt");
+  EXPECT_EQ(HyperLinkUrl("file://host/share/a.txt"), "");
 }
 
 TEST_F(Layout, InputMethodResultEndingInADelimiterIsTwoTypingActions) {

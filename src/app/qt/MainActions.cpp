@@ -14,6 +14,7 @@ TMainActions::TMainActions(QWidget* window) : QObject(window), m_sidePages(new Q
   const auto defs = MainActionDefs();
   m_actions.reserve(defs.size());
   m_handlers.resize(defs.size());
+  m_allowed.assign(defs.size(), 1);
   for (size_t i = 0; i < defs.size(); ++i) {
     const TMainActionDef& def = defs[i];
     // Parented to the window, not to this object, so findChild on the window reaches them.
@@ -29,7 +30,7 @@ TMainActions::TMainActions(QWidget* window) : QObject(window), m_sidePages(new Q
     }
     action->setCheckable(def.Kind != aakPlain);
     if (def.Kind == aakRadio) m_sidePages->addAction(action);
-    if (def.KeyMapOnly()) action->setEnabled(false);
+    action->setEnabled(false);  // no handler yet
     connect(action, &QAction::triggered, this, [this, i] {
       if (m_handlers[i]) m_handlers[i]();
     });
@@ -45,7 +46,21 @@ QAction* TMainActions::Action(const std::string& name) const {
 }
 
 void TMainActions::SetHandler(const std::string& name, std::function<void()> handler) {
-  m_handlers[static_cast<size_t>(MainActionIndex(name))] = std::move(handler);
+  const auto index = static_cast<size_t>(MainActionIndex(name));
+  m_handlers[index] = std::move(handler);
+  UpdateEnabled(index);
+}
+
+void TMainActions::UpdateEnabled(size_t index) {
+  const bool on = m_allowed[index] && m_handlers[index] != nullptr;
+  if (m_actions[index]->isEnabled() != on) m_actions[index]->setEnabled(on);
+}
+
+std::vector<std::string> TMainActions::EnabledWithoutHandler() const {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < m_actions.size(); ++i)
+    if (m_actions[i]->isEnabled() && !m_handlers[i]) names.push_back(m_actions[i]->objectName().toStdString());
+  return names;
 }
 
 bool TMainActions::HasHandler(const std::string& name) const {
@@ -66,7 +81,8 @@ void TMainActions::ApplyIdle(const TMainIdleResult& result) {
   for (size_t i = 0; i < m_actions.size() && i < result.Actions.size(); ++i) {
     QAction* action = m_actions[i];
     const TActionState& state = result.Actions[i];
-    if (action->isEnabled() != state.Enabled) action->setEnabled(state.Enabled);
+    m_allowed[i] = state.Enabled;
+    UpdateEnabled(i);
     if (state.Checked >= 0 && action->isChecked() != (state.Checked == 1)) action->setChecked(state.Checked == 1);
   }
 }

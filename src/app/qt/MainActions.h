@@ -25,7 +25,8 @@ class TMainActions : public QObject {
   QAction* Action(int index) const { return m_actions[static_cast<size_t>(index)]; }
   int Count() const { return static_cast<int>(m_actions.size()); }
 
-  // Connects an action to its work; an action without a handler does nothing when run.
+  // Connects an action to its work. An action is enabled only while it has a handler and its
+  // idle rule allows it: until its feature is built, a command is disabled rather than idle.
   void SetHandler(const std::string& name, std::function<void()> handler);
   bool HasHandler(const std::string& name) const;
 
@@ -33,12 +34,16 @@ class TMainActions : public QObject {
   void RestoreBuiltInTexts();
   // Applies the enabled and checked flags of one idle pass; touches only what changed.
   void ApplyIdle(const TMainIdleResult& result);
+  // Actions that are enabled and have no handler (none, unless something went wrong).
+  std::vector<std::string> EnabledWithoutHandler() const;
 
   QActionGroup* SidePageGroup() const { return m_sidePages; }
 
  private:
   std::vector<QAction*> m_actions;
   std::vector<std::function<void()>> m_handlers;
+  std::vector<char> m_allowed;  // the idle rule's verdict of the last pass
+  void UpdateEnabled(size_t index);
   QActionGroup* m_sidePages;
 };
 

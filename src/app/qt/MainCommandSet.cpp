@@ -104,7 +104,9 @@ void TMainCommandSet::WireBuiltInCommands() {
   a.SetHandler("actFullScreen", [this] { ToggleFullScreen(); });
   a.SetHandler("actRestoreFullScreen", [this] { m_toolBars->LeaveFullScreen(); });
   a.SetHandler("actLockToolbar", [this] { m_toolBars->SetLocked(m_actions->Action("actLockToolbar")->isChecked()); });
-  m_toolBars->InstallShrinkMenu(a.Action("actChangeToolbarShrinkMode"));
+  QAction* shrink = a.Action("actChangeToolbarShrinkMode");
+  m_toolBars->InstallShrinkMenu(shrink);
+  a.SetHandler("actChangeToolbarShrinkMode", [this, shrink] { m_toolBars->ShrinkActionTriggered(shrink->isChecked()); });
 
   struct Toggle {
     const char* item;
@@ -210,8 +212,7 @@ void TMainCommandSet::IdleUpdate() {
                                                   {"mnuConvertDos", m_result.LineBreakItemsEnabled},
                                                   {"mnuConvertUnix", m_result.LineBreakItemsEnabled},
                                                   {"mnuConvertMac", m_result.LineBreakItemsEnabled}};
-    for (auto [name, enabled] : items)
-      if (QAction* item = m_menus->Item(name); item && item->isEnabled() != enabled) item->setEnabled(enabled);
+    for (auto [name, enabled] : items) m_menus->SetItemAllowed(name, enabled);
     if (m_msg && oldCaption != m_result.RecordMacroCaptionMsg)
       m_actions->Action("actRecordMacro")->setText(QString::fromStdString(m_msg(m_result.RecordMacroCaptionMsg, {})));
     m_lastState = state;

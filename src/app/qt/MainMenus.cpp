@@ -36,6 +36,7 @@ QAction* TMainMenus::MakeItem(const TMenuNode& node, bool primary) {
   });
   m_items[name] = item;
   m_builtInTexts[name] = item->text();
+  UpdateItemEnabled(name);
   return item;
 }
 
@@ -128,6 +129,31 @@ QMenu* TMainMenus::Menu(const std::string& name) const {
 
 void TMainMenus::SetItemHandler(const std::string& name, std::function<void()> handler) {
   m_itemHandlers[name] = std::move(handler);
+  UpdateItemEnabled(name);
+}
+
+void TMainMenus::SetItemAllowed(const std::string& name, bool allowed) {
+  m_itemAllowed[name] = allowed;
+  UpdateItemEnabled(name);
+}
+
+void TMainMenus::UpdateItemEnabled(const std::string& name) {
+  QAction* item = Item(name);
+  if (!item) return;
+  auto handler = m_itemHandlers.find(name);
+  auto allowed = m_itemAllowed.find(name);
+  const bool on = handler != m_itemHandlers.end() && handler->second &&
+                  (allowed == m_itemAllowed.end() || allowed->second);
+  if (item->isEnabled() != on) item->setEnabled(on);
+}
+
+std::vector<std::string> TMainMenus::EnabledItemsWithoutHandler() const {
+  std::vector<std::string> names;
+  for (const auto& [name, item] : m_items) {
+    auto handler = m_itemHandlers.find(name);
+    if (item->isEnabled() && (handler == m_itemHandlers.end() || !handler->second)) names.push_back(name);
+  }
+  return names;
 }
 
 void TMainMenus::SetListProvider(const std::string& listName, TMenuListProvider provider) {

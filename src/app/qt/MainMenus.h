@@ -43,7 +43,11 @@ class TMainMenus : public QObject {
 
   QAction* Item(const std::string& name) const;  // items that are not actions; nullptr when absent
   QMenu* Menu(const std::string& name) const;    // submenus by component name
+  // As with actions, an item is enabled only while it has a handler and its rule allows it.
   void SetItemHandler(const std::string& name, std::function<void()> handler);
+  void SetItemAllowed(const std::string& name, bool allowed);
+  // Items that are enabled and have no handler.
+  std::vector<std::string> EnabledItemsWithoutHandler() const;
   void SetListProvider(const std::string& listName, TMenuListProvider provider);
   // Rebuilds the entries of a list now (the menus also do it when they open).
   void RefreshList(const std::string& listName);
@@ -73,6 +77,8 @@ class TMainMenus : public QObject {
   std::map<std::string, ListPlace> m_lists;
   std::map<std::string, TMenuListProvider> m_providers;
   std::map<std::string, std::function<void()>> m_itemHandlers;
+  std::map<std::string, bool> m_itemAllowed;  // missing: allowed
+  void UpdateItemEnabled(const std::string& name);
   QMenu* m_editorMenu = nullptr;
   QMenu* m_toolbarsPopup = nullptr;
 };

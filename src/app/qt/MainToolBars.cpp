@@ -91,10 +91,11 @@ void TMainToolBars::InstallShrinkMenu(QAction* shrinkAction) {
       menu->popup(bar->mapToGlobal(pos));
     });
   }
+}
+
+void TMainToolBars::ShrinkActionTriggered(bool checked) {
   // Runs after the action toggled itself: the check mark is the wanted state ("wrap" on or off).
-  connect(shrinkAction, &QAction::triggered, this, [this](bool checked) {
-    if (m_shrinkTarget) SetShrinkMode(m_shrinkTarget, checked ? atsmWrap : atsmChevron);
-  });
+  if (m_shrinkTarget) SetShrinkMode(m_shrinkTarget, checked ? atsmWrap : atsmChevron);
 }
 
 bool TMainToolBars::FullScreen() const { return !m_tbFullScreen->isHidden(); }

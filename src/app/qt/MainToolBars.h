@@ -49,6 +49,8 @@ class TMainToolBars : public QObject {
   TToolbarShrinkMode ShrinkMode(const QToolBar* bar) const;
   // The shrink pop-up of the main, user-tool and file-selector toolbars.
   void InstallShrinkMenu(QAction* shrinkAction);
+  // The shrink action's work (its handler): the toolbar the menu was opened on wraps or not.
+  void ShrinkActionTriggered(bool checked);
 
   // Full screen: hides the bars and panes, shows tbFullScreen; leaving restores exactly what was.
   // docks: the side pane and the results window (may be empty).

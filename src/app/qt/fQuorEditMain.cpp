@@ -110,7 +110,7 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
     if (form) form->KeepDocument(std::move(doc));
   };
 
-  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmQuorEditMain::FileChangedOnDisk);
+  InstallChangeMonitor();
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     TDocument* doc = m_documents.Active();
     if (state == Qt::ApplicationActive && doc && (doc->IsFileChanged() || doc->ChangePending)) {
@@ -122,6 +122,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // Closing the sub-windows below, and later deleting the MDI area itself, activates other
+  // sub-windows; by then this object is no TfrmQuorEditMain any more, so nothing may reach it.
+  disconnect(m_mdiArea, nullptr, this, nullptr);
   // The find flow and the results window use the search settings held by this window.
   delete m_findFlow;
   if (m_results) delete m_results->parentWidget();
@@ -190,6 +193,7 @@ void TfrmQuorEditMain::FirstShow() {
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
+  LoadUserTools();
   LoadFtpSiteList();
   StartSidePane(ini);
   OpenStartupDocuments();
@@ -276,6 +280,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
   if (auto* view = dynamic_cast<TVelEditorView*>(form->EditorWidget())) {
     view->EditorWidget().SetShortCut(m_keyMap.get());
     view->EditorWidget().SetMacro(m_macro.get());
+    ConnectEditorEvents(doc, view->EditorWidget());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
@@ -325,8 +330,7 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   if (it == m_windows.end()) return;
   Window w = it->second;
   m_windows.erase(it);
-  if (!IsFtpName(doc.FileName()) && m_watcher.files().contains(Q(doc.FileName())))
-    m_watcher.removePath(Q(doc.FileName()));
+  UnwatchDocument(doc);
   w.form->Detach();
   m_leaving[&doc] = w.form;
   delete w.button;
@@ -387,28 +391,7 @@ void TfrmQuorEditMain::UpdateSelectorButton(TDocument& doc) {
   if (doc.Editor().Modified()) label += '*';
   it->second.button->setText(label);
   it->second.button->setToolTip(Q(doc.FileName()));
-}
-
-void TfrmQuorEditMain::SetMonitorFiles(bool on) {
-  m_monitorFiles = on;
-  if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
-  if (on)
-    for (const auto& doc : m_documents.Items()) WatchDocument(*doc);
-}
-
-void TfrmQuorEditMain::WatchDocument(const TDocument& doc) {
-  if (m_monitorFiles && doc.IsNamed && !IsFtpName(doc.FileName()) && ExistingFile(doc.FileName()))
-    m_watcher.addPath(Q(doc.FileName()));
-}
-
-void TfrmQuorEditMain::FileChangedOnDisk(const QString& path) {
-  TDocument* doc = m_documents.FindDocument(S(path));
-  if (!doc) return;
-  // Saves that replace the file end the watch; watch the new file again.
-  if (ExistingFile(S(path)) && !m_watcher.files().contains(path)) m_watcher.addPath(path);
-  if (!doc->IsFileChanged() && ExistingFile(S(path))) return;  // our own save
-  doc->ChangePending = true;
-  m_documents.CheckExternalChange(*doc, QApplication::applicationState() == Qt::ApplicationActive);
+  WatchDocument(doc);  // Save As may have moved it to another folder
 }
 
 void TfrmQuorEditMain::WakeUp() {
@@ -501,7 +484,8 @@ TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch)
 bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
   int no = question == dqSaveReadOnly ? MsgSaveReadOnly : question == dqSaveLossy ? MsgSaveLossy : question;
   // Questions that would overwrite or lose something default to No.
-  auto fallback = question == dqSaveReadOnly || question == dqSaveLossy ? QMessageBox::No : QMessageBox::Yes;
+  auto fallback =
+      question == dqSaveReadOnly || question == dqSaveLossy || question == dqConvertNull ? QMessageBox::No : QMessageBox::Yes;
   return QMessageBox::question(this, Caption, Q(ShellMessage(no, arg)), QMessageBox::Yes | QMessageBox::No, fallback) ==
          QMessageBox::Yes;
 }

@@ -2,7 +2,6 @@
 // status bar; it runs the start-up and closing steps of the program.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -15,6 +14,8 @@
 #include "app/Documents.h"
 #include "app/VelMultiLanguage.h"
 #include "app/qt/EditorWidget.h"
+#include "search/SearchDocuments.h"
+#include "tools/qt/UserToolsHost.h"
 
 class QActionGroup;
 class QLabel;
@@ -28,18 +29,21 @@ class IFindDocument;
 class ISearchSettings;
 class TFindReplaceFlow;
 class TfrmResults;
+class TClassBrowserPage;
+class TUserTools;
 class TMainCommandSet;
 class TVelEditor;
 class TVelEditorMacro;
 class TVelEditorShortCut;
 class TVelEditorWidget;
 class TVelPropSaverQt;
+class TVelShellNotifyQt;
 class TVelPrintFlow;
 struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
 
-class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
+class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserToolsHost {
   Q_OBJECT
  public:
   // arguments: the command line's file arguments, already absolute.
@@ -54,6 +58,8 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TUserTools& UserTools() const { return *m_userTools; }
+  TClassBrowserPage& ClassBrowser() const { return *m_classBrowser; }
   std::string OpenFilter() const { return m_filter; }
   // The options window (modal), showing the page of the given tree position first.
   void ShowOptions(int page = -1);
@@ -82,6 +88,11 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ShowMessageNo(int messageNo, const std::string& arg) override;
   void ShowWarningText(const std::string& text) override;
   std::string ChooseSaveName(const std::string& initialName) override;
+  // IUserToolsHost (fQuorEditMainUserTools.cpp)
+  TToolContext ToolContext() override;
+  bool SaveActiveDocument() override;
+  bool SaveAllDocuments() override;
+  void OpenMessageFile(const std::string& fileName, int line, int column) override;
 
   void CreateActions();
   // The command set: actions, menus, toolbars, status bar (fQuorEditMainCommands.cpp).
@@ -133,6 +144,21 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  // Find and replace in files over folders and the open documents (fQuorEditMainFindInFiles.cpp).
+  void InstallFindInFilesCommands();
+  TDocument* NewSearchResultDocument();  // actNewSearchResult
+  // A double click in a result document: opens the file and goes to the match of the caret line.
+  void OpenResultLine(TDocument& doc);
+  // Links, result-document double clicks and macro progress (fQuorEditMainDocumentEvents.cpp).
+  void InstallDocumentEvents();
+  void ConnectEditorEvents(TDocument& doc, TVelEditorWidget& editor);
+  void OpenLink(const QString& link);
+  // actSort through the sort options window (fQuorEditMainSort.cpp).
+  void InstallSortCommands();
+  void SortLines();
+  void InstallUserToolCommands();     // fQuorEditMainUserTools.cpp
+  void LoadUserTools();               // start-up: the tool list, menu entries and toolbar
+  void InstallFunctionListCommands();  // fQuorEditMainFunctionList.cpp
   void RecordMacro();
   void RunMacro(int count);
   bool AskSaveRecording();  // false: cancelled
@@ -147,11 +173,14 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   void UpdateStatusBar(TfrmEditor* window);
   void UpdateCaretPanels(TfrmEditor* window);
   void UpdateSelectorButton(TDocument& doc);
+  // The change notifier over the open documents' folders (fQuorEditMainChangeMonitor.cpp).
+  void InstallChangeMonitor();
   // A passing note in the status bar (a file opened as Johab because its text read so).
   void ShowStatusNote(const QString& text);
   void SetMonitorFiles(bool on);
-  void WatchDocument(const TDocument& doc);
-  void FileChangedOnDisk(const QString& path);
+  void WatchDocument(const TDocument& doc);  // (again) after the document's name changed
+  void UnwatchDocument(const TDocument& doc);
+  void DocumentChangedOnDisk(TDocument& doc);
   TDocument* ActiveDocument();  // runs New File when no document is open
   QString DialogFilter() const;
 
@@ -179,14 +208,18 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi {
   // Find and replace in the active document, with the results window docked below.
   std::unique_ptr<ISearchSettings> m_searchSettings;
   std::unique_ptr<IFindDocument> m_findDocument;
+  std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  TUserTools* m_userTools = nullptr;
+  TClassBrowserPage* m_classBrowser = nullptr;
   class TfrmSupport* m_support = nullptr;
   TfrmFTP* m_ftp = nullptr;
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
-  QFileSystemWatcher m_watcher;
+  TVelShellNotifyQt* m_shellNotify = nullptr;  // "SHNotify"
+  std::map<const TDocument*, std::string> m_watchedFolders;
   bool m_monitorFiles = false;
   bool m_firstShown = false;
   bool m_closing = false;

@@ -1,18 +1,43 @@
 // The small windows of the main window's commands: fill block and auto number.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
+#include "app/qt/MainMenus.h"
 #include "app/qt/fAutoNumber.h"
+#include "app/qt/fClipViewer.h"
 #include "app/qt/fFillBlock.h"
 #include "app/qt/fQuorEditMain.h"
 #include "app/qt/TranslateForm.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "text/VelEditor.h"
 #include "view/qt/QtAnsi.h"
+#include "view/qt/VelEditorWidget.h"
 
 void TfrmQuorEditMain::InstallAuxWindowCommands() {
   TMainActions& a = m_commands->Actions();
+  // Created now so it records every clip from the start; shown on demand.
+  auto* clips = new TfrmClipViewer(this);
+  clips->InsertIntoDocument = [this](const QString& text) {
+    TVelEditor* ed = ActiveVelEditor();
+    if (!ed) return false;
+    if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
+    ed->SetSelText(QStringToAnsi(text));
+    return true;
+  };
+  if (auto* menu = clips->findChild<QMenu*>(QStringLiteral("mnuClipboard")))
+    connect(menu, &QMenu::aboutToShow, clips,
+            [this, clips] { clips->InsertAction()->setEnabled(!m_documents.Items().empty()); });
+  a.SetHandler("actViewClipViewer", [this, clips] {
+    TranslateForm(clips, m_multiLang);
+    clips->show();
+    clips->raise();
+  });
+  // Not built yet: kept out of reach rather than doing nothing.
+  a.Action("actInsertSpecialChar")->setVisible(false);
+  if (QAction* customize = m_commands->Menus().Item("mnuCustomizeToolbar")) customize->setVisible(false);
   a.SetHandler("actInsertAutoNumber", [this] {
     if (!ActiveVelEditor()) return;
     TfrmAutoNumber form(this);

@@ -24,8 +24,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include <fstream>
-#include <sstream>
 
 #include "app/IniMruStore.h"
 #include "app/MainCommandHelpers.h"
@@ -50,7 +48,6 @@
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
-#include "search/qt/FindInFilesFlow.h"
 #include "search/qt/FindReplaceFlow.h"
 #include "search/qt/fResults.h"
 #include "extensions/VelEditorMacro.h"
@@ -201,6 +198,10 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallViewCommands();
   InstallFindCommands();
   InstallSettingsCommands();
+  InstallDocumentEvents();
+  InstallSortCommands();
+  InstallUserToolCommands();
+  InstallFunctionListCommands();
   InstallSidePaneCommands();
   InstallAuxWindowCommands();
   InstallPrintCommands();
@@ -220,12 +221,7 @@ void TfrmQuorEditMain::InstallFileCommands() {
   a.SetHandler("actCloseAll", [this] { CloseAll(); });
   a.SetHandler("actSaveFile", [this] { SaveFile(); });
   a.SetHandler("actSaveAs", [this] { SaveAs(); });
-  a.SetHandler("actSaveAll", [this] {
-    std::vector<TDocument*> docs;
-    for (const auto& d : m_documents.Items()) docs.push_back(d.get());
-    for (TDocument* d : docs)
-      if (d->Editor().Modified() && !m_documents.Save(*d)) break;
-  });
+  a.SetHandler("actSaveAll", [this] { SaveAllDocuments(); });
   static const std::pair<const char*, TVelTextEncoding> reloads[] = {
       {"actReload", ateUnknown},           {"actReloadByANSI", ateAnsi},       {"actReloadByUnicodeLE", ateUnicodeLE},
       {"actReloadByUnicodeBE", ateUnicodeBE}, {"actReloadByUTF8", ateUTF8}};
@@ -388,10 +384,6 @@ void TfrmQuorEditMain::InstallToolCommands() {
     auto op = method;
     a.SetHandler(name, [this, op] { WithEditor([op](TVelEditor& ed) { (ed.*op)(); }); });
   }
-  a.SetHandler("actSort", [this] {
-    // Until the sort options window exists: the selection when there is one, else the whole text.
-    WithEditor([](TVelEditor& ed) { ed.Sort(ed.SelectAvail() ? aessSelectedBlock : aessEntire); });
-  });
   a.SetHandler("actViewWithWeb", [this] { ViewWithWebBrowser(); });
   a.SetHandler("actSumSelectedBlock", [this] { ShowBlockFigure(true); });
   a.SetHandler("actAverageSelectedBlock", [this] { ShowBlockFigure(false); });
@@ -420,16 +412,13 @@ void TfrmQuorEditMain::InstallViewCommands() {
     QMessageBox::about(this, Caption,
                        QStringLiteral("<b>QuorEdit</b><br>") + tr("A programmer's text editor with a Korean interface."));
   });
-  m.SetItemHandler("mnuHelpContents", [] {
-    // The help is HTML shipped with the program.
-    for (const std::string& folder : SharedDataFolders()) {
-      const QString index = Q(folder + "Help/index.html");
-      if (QFileInfo::exists(index)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(index));
-        return;
-      }
-    }
-  });
+  // The help is HTML shipped with the program; without it the item stays disabled.
+  for (const std::string& folder : SharedDataFolders()) {
+    const QString index = Q(folder + "Help/index.html");
+    if (!QFileInfo::exists(index)) continue;
+    m.SetItemHandler("mnuHelpContents", [index] { QDesktopServices::openUrl(QUrl::fromLocalFile(index)); });
+    break;
+  }
   a.SetHandler("actJustPrevWindow", [this] {
     const QList<QMdiSubWindow*> order = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (order.size() >= 2) m_mdiArea->setActiveSubWindow(order[order.size() - 2]);
@@ -491,18 +480,7 @@ void TfrmQuorEditMain::InstallFindCommands() {
   a.SetHandler("actReplace", [this] { m_findFlow->ActReplace(); });
   a.SetHandler("actFindAll", [this] { m_findFlow->ActFindAll(); });
   a.SetHandler("actViewSearchResult", [this] { m_results->ShowSearchPage(); });
-  // Open documents are not offered as a search place until the document list can answer for them.
-  auto* inFiles = new TFindInFilesFlow(this, m_results, m_searchSettings.get(), nullptr, m_findFlow);
-  auto selected = [this] {
-    TVelEditor* ed = ActiveVelEditor();
-    return ed && ed->SelectAvail() && ed->BlockBegin().Line == ed->BlockEnd().Line ? AnsiToQString(ed->SelText())
-                                                                                     : QString();
-  };
-  for (TSearchMode mode : {asmFind, asmReplace})
-    a.SetHandler(mode == asmFind ? "actFindInFiles" : "actReplaceInFiles", [inFiles, selected, mode] {
-      inFiles->BackupMode = QuorEdit().BackupMode;  // read at start-up, after the commands exist
-      inFiles->Execute(mode, selected());
-    });
+  InstallFindInFilesCommands();
 }
 
 void TfrmQuorEditMain::LoadKeyMap() {

@@ -17,6 +17,7 @@
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "text/FileIO.h"
 #include "text/VelEditor.h"
+#include "tools/qt/ClassBrowserPage.h"
 #include "view/qt/VelEditorWidget.h"
 
 namespace {
@@ -44,8 +45,17 @@ void TfrmQuorEditMain::InstallSidePaneCommands() {
   else
     m_commands->SetFullScreenDocks({dock});
 
-  // The template list and the function list have no content yet: their pages stay out of reach.
-  for (const char* name : {"actViewTemplatesPage", "actViewClassBrowserPage"}) a.Action(name)->setVisible(false);
+  // The function list moves from its own dock into its page.
+  if (m_classBrowser) {
+    QWidget* oldDock = m_classBrowser->parentWidget();
+    m_support->SetPageWidget(TfrmSupport::PageClassBrowser, m_classBrowser);
+    if (auto* d = qobject_cast<QDockWidget*>(oldDock)) {
+      removeDockWidget(d);
+      d->deleteLater();
+    }
+  }
+  // The template list has no model to show yet: its page stays out of reach.
+  a.Action("actViewTemplatesPage")->setVisible(false);
 
   m_support->InsertText = [this](const std::string& bytes) {
     TVelEditorWidget* w = ActiveEditorWidget();

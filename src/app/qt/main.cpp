@@ -52,14 +52,12 @@ int main(int argc, char* argv[]) {
   if (!multiple && folder.empty()) std::fprintf(stderr, "quoredit: %s\n", folderError.c_str());
   TInstanceStart start = StartSingleInstance(args, multiple, folder);
   if (start.forwarded) return 0;
-  if (start.failed) {
-    std::fprintf(stderr, "quoredit: %s\n", start.error.c_str());
-    return 1;
-  }
+  // A running editor that did not take the files: this start opens them itself.
+  if (!start.server && !start.error.empty()) std::fprintf(stderr, "quoredit: %s\n", start.error.c_str());
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QuorEdit"));
-  TfrmQuorEditMain window(args);
+  TfrmQuorEditMain window(start.openHere);
   if (start.server) {
     auto* listener = new TInstanceListener(std::move(start.server), &window);
     QObject::connect(listener, &TInstanceListener::wakeRequested, &window, &TfrmQuorEditMain::WakeUp);

@@ -90,6 +90,15 @@ void TfrmResults::ShowSearchPage() {
   m_tabs->setCurrentWidget(page);
 }
 
+void TfrmResults::ShowOutputPage() {
+  emit ShowRequested();
+  QWidget* current = m_tabs->currentWidget();
+  if (current && !qobject_cast<TfrmSearchResult*>(current)) return;
+  QWidget* page = CurrentOutputPage();
+  if (!page && CreateOutputPage) AddOutputPage(page = CreateOutputPage());
+  if (page) m_tabs->setCurrentWidget(page);
+}
+
 void TfrmResults::ClosePage(int index) {
   QWidget* page = m_tabs->widget(index);
   m_tabs->removeTab(index);

@@ -24,6 +24,9 @@ class TfrmResults : public QWidget {
   // Asks to be shown and, unless a search page is active, activates the current one (made when
   // there is none).
   void ShowSearchPage();
+  // The same for the output pages: shown, and the latest output page activated unless an
+  // output page is active already.
+  void ShowOutputPage();
   QTabWidget* Tabs() const { return m_tabs; }
   void ClosePage(int index);
   // [ResultsWindow] ResultsFont and SearchResultToolbar for every search page, written at once

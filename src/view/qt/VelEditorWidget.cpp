@@ -836,7 +836,8 @@ void TVelEditorWidget::mouseReleaseEvent(QMouseEvent* event) {
     m_selectingDrag = false;
   } else if ((event->modifiers() & Qt::ControlModifier) && LinkAt(pos)) {
     const std::string url = HyperLinkUrl(LinkAt(pos)->LinkData);
-    if (!url.empty()) emit hyperLinkClicked(QString::fromStdString(url));
+    // The link is text of the document: code-page bytes (a file link may name Hangul folders).
+    if (!url.empty()) emit hyperLinkClicked(QString::fromStdString(CodePage::Ansi().ToUtf8(url)));
   } else if (m_editor->HasOption(aeoShowGutter) && m_editor->HasOption(aeoBookmarkWithGutter) &&
              pos.x() < m_look.GutterWidth && !m_editor->SelectAvail()) {
     MoveCaretToCell(cell);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
 #include "app/qt/fOptions.h"
+#include "app/qt/fSortOptions.h"
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
@@ -42,12 +44,21 @@
 #include "text/CodePage.h"
 #include "view/qt/fOptionSyntax.h"
 #include "view/qt/fSyntaxEdit.h"
+#include "controls/qt/fContainer.h"
+#include "tools/VelEditorTools.h"
+#include "tools/qt/fCTAGSOptions.h"
+#include "tools/qt/fConfigTool.h"
+#include "tools/qt/fToolOptions.h"
+#include "tools/qt/fToolOutput.h"
 
 namespace {
 
 const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "TfrmFindInFiles",
                                 "TfrmFindProgress",  "TfrmResults",           "TfrmSearchResult",
                                 "TfrmTestRegExpr",   "TfrmSyntaxEdit",        "TfrmOptionSyntax",
+                                "TfrmSortOptions",
+                                "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
+                                "TfrmCTAGSOptions", "TfrmContainer",
                                 "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
                                 "TfrmFTP",           "TfrmFTPProgress",       "TfrmFTPSite",
                                 "TfrmOptionFTP",
@@ -74,6 +85,11 @@ QString CaptionOf(QWidget* form, const QString& path) {
     return widget ? widget->toolTip() : "<no hint>";
   }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
+  if (auto* combo = qobject_cast<QComboBox*>(target)) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items.join('\n');
+  }
   if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
   if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->text();
@@ -94,6 +110,8 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TVelTools m_tools;
+  TFunctionListSettings m_ctags;
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -116,6 +134,12 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionFilter(ini));
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
+    forms.emplace_back(new TfrmConfigTool(m_tools));
+    forms.emplace_back(new TfrmToolOptions);
+    forms.emplace_back(new TfrmToolOutput);
+    forms.emplace_back(new TfrmCTAGSOptions(m_ctags));
+    forms.emplace_back(new TfrmContainer);
     forms.emplace_back(new TfrmOptionPrint(m_settings));
     forms.emplace_back(new TfrmPrintPreview);
     forms.emplace_back(new TfrmPrintStatus);

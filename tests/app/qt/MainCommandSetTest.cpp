@@ -116,6 +116,9 @@ class MainCommandSetTest : public QObject {
 
   void IdleUpdateEnablesAndChecks() {
     Fixture f;
+    for (const char* name : {"actFind", "actGoToLineNumber", "actPasteFromClipboard", "actReadOnly", "actRecordMacro"})
+      f.set->Actions().SetHandler(name, [] {});
+    f.set->Menus().SetItemHandler("mnuLoadMacro", [] {});
     f.set->IdleUpdate();
     QVERIFY(!f.Act("actFind")->isEnabled());
     QVERIFY(!f.Act("actGoToLineNumber")->isEnabled());
@@ -134,6 +137,17 @@ class MainCommandSetTest : public QObject {
     f.state.ClipboardHasText = true;
     f.set->IdleUpdate();
     QVERIFY(f.Act("actPasteFromClipboard")->isEnabled());
+
+    // A command whose rule allows it is enabled only once it has a handler, and at once then.
+    QVERIFY(!f.Act("actSelectAll")->isEnabled());
+    QVERIFY(!f.set->Menus().Item("mnuPrinterSetup")->isEnabled());
+    f.set->Actions().SetHandler("actSelectAll", [] {});
+    f.set->Menus().SetItemHandler("mnuPrinterSetup", [] {});
+    QVERIFY(f.Act("actSelectAll")->isEnabled());
+    QVERIFY(f.set->Menus().Item("mnuPrinterSetup")->isEnabled());
+    f.state.DocumentCount = 0;
+    f.set->IdleUpdate();
+    QVERIFY(!f.Act("actSelectAll")->isEnabled());
   }
 
   void StatusBarPanels() {

@@ -1,7 +1,9 @@
 // Commands of the main window run against real documents, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,9 +17,12 @@
 #include "app/QuorEdit.h"
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
+#include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
+#include "app/qt/MainMenus.h"
 #include "app/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
+#include "app/qt/fSortOptions.h"
 #include "text/CodePage.h"
 #include "view/qt/VelEditorWidget.h"
 #include "app/VelMultiLanguage.h"
@@ -241,6 +246,81 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(ed.SelText(), std::string("gamma"));
     QCOMPARE(ed.CaretY(), 1);
   }
+  // Every command a user can reach does its job or is disabled: with a document open (the
+  // state that enables the most), no enabled action or menu item is without a handler.
+  void everyEnabledCommandHasAHandler() {
+    Write(Work("walk.txt"), "text\n");
+    TfrmQuorEditMain w({Work("walk.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Ed(w).SelectAll();
+    w.Commands().IdleUpdate();
+    TMainActions& actions = w.Commands().Actions();
+    QStringList idle;
+    for (int i = 0; i < actions.Count(); ++i) {
+      QAction* a = actions.Action(i);
+      if (a->isEnabled() && !actions.HasHandler(a->objectName().toStdString())) idle << a->objectName();
+    }
+    QCOMPARE(idle.join(' '), QString());
+    QStringList items;
+    for (const std::string& name : w.Commands().Menus().EnabledItemsWithoutHandler()) items << QString::fromStdString(name);
+    QCOMPARE(items.join(' '), QString());
+    // Their shortcuts reach nothing either: Ctrl+P (print) and Alt+F7 / Alt+F8 (tool errors) wait
+    // for their features.
+    for (const char* name : {"actPrint", "actPrevError", "actNextError"})
+      QVERIFY2(w.findChild<QAction*>(name)->isEnabled() == actions.HasHandler(name), name);
+  }
+
+  // actSort asks its options first; they decide the order and are kept for the next time.
+  void sortAsksForItsOptionsAndKeepsThem() {
+    Write(Work("sort.txt"), "canto\nc-anto\ncane\n");
+    TfrmQuorEditMain w({Work("sort.txt")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TVelEditor& ed = Ed(w);
+    auto answer = [this](bool stringSort, bool expectStringSort) {
+      QTimer::singleShot(100, this, [=] {
+        auto* dialog = qobject_cast<TfrmSortOptions*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->chkStringSort->isChecked(), expectStringSort);
+        // No selection: the stored block choice would sort nothing, the window offers the document.
+        QVERIFY(!dialog->rbScopeSelectedBlock->isEnabled());
+        QVERIFY(dialog->rbScopeEntire->isChecked());
+        dialog->rbScopeEntire->setChecked(true);
+        dialog->chkMatchCase->setChecked(false);
+        dialog->chkStringSort->setChecked(stringSort);
+        dialog->accept();
+      });
+    };
+    auto lines = [&ed] {
+      QStringList l;
+      for (int i = 0; i < 3; ++i) l << QString::fromStdString(std::string(ed.Lines()[i]));
+      return l.join(' ');
+    };
+    answer(false, true);  // a fresh profile: string sort on
+    Run(w, "actSort");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));  // a word sort keeps c-anto with canto
+    TVelIniFile ini(QuorEdit().IniFileName);
+    QCOMPARE(QString::fromStdString(ini.ReadString("SortOptions", "StringSort", "")), QStringLiteral("False"));
+    QCOMPARE(QString::fromStdString(ini.ReadString("SortOptions", "ScopeEntire", "")), QStringLiteral("True"));
+    answer(true, false);
+    Run(w, "actSort");
+    QCOMPARE(lines(), QStringLiteral("c-anto cane canto"));  // a string sort puts the hyphen first
+    Run(w, "actUndo");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));
+    // With a selection the block choice is there again; cancelling sorts nothing.
+    ed.SelectAll();
+    QTimer::singleShot(100, this, [] {
+      auto* dialog = qobject_cast<TfrmSortOptions*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QVERIFY(dialog->rbScopeSelectedBlock->isEnabled());
+      dialog->reject();
+    });
+    Run(w, "actSort");
+    QCOMPARE(lines(), QStringLiteral("cane c-anto canto"));
+    w.Documents().Items()[0]->Editor().SetModified(false);
+  }
+
   void findInFilesDialogOpensAndCancels() {
     TfrmQuorEditMain w({});
     w.show();

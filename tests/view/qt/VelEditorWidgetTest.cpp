@@ -40,14 +40,20 @@ class VelEditorWidgetTest : public QObject {
   }
 
   void fontNameResolvesLikeAnyProgramsAndKoreanAndHanjaComeFromACjkFace() {
-    // "Courier" is not installed here: Latin text uses what fontconfig makes of the name, and
-    // only the characters that face lacks come from a CJK one.
+    // Whatever faces this machine has: the name comes first, then the face fontconfig makes of
+    // it (so Latin text never falls straight to the CJK face), then the CJK faces for the
+    // characters it lacks. Which face that is depends on the machine; the order does not.
     TVelEditorWidget w;
     w.SetEditorFont(QStringLiteral("Courier"), 10);
     QFont plain(QStringLiteral("Courier"), 10);
     plain.setStyleHint(QFont::TypeWriter);
     plain.setFixedPitch(true);
-    QCOMPARE(QRawFont::fromFont(w.EditorFont(), QFontDatabase::Latin).familyName(), QFontInfo(plain).family());
+    const QStringList families = w.EditorFont().families();
+    QVERIFY(families.size() >= 3);
+    QCOMPARE(families.at(0), QStringLiteral("Courier"));
+    QCOMPARE(families.at(1), QFontInfo(plain).family());
+    QVERIFY(families.indexOf(QStringLiteral("Noto Sans Mono CJK KR")) > 1);
+    QVERIFY(QRawFont::fromFont(w.EditorFont(), QFontDatabase::Latin).supportsCharacter(QChar('a')));
     const QRawFont cjk = w.FallbackFace();
     QVERIFY(cjk.supportsCharacter(QChar(0xD55C)));  // 한
     QVERIFY(cjk.supportsCharacter(QChar(0x6F22)));  // 漢
