@@ -116,7 +116,7 @@ void TfrmClipViewer::InsertSelected() {
 
 void TfrmClipViewer::LoadSettings() {
   const TVelIniFile ini(QuorEdit().IniFileName);
-  m_list->setHeaderLabels({GetMsgQ(100), GetMsgQ(101), GetMsgQ(102)});
+  SetColumnTitles();
   const int defaults[] = {300, 100, 100};
   for (int i = 0; i < 3; ++i) m_list->setColumnWidth(i, ini.ReadInteger(Section, "Col" + std::to_string(i), defaults[i]));
   if (auto* split = findChild<QSplitter*>(QStringLiteral("Splitter"))) {
@@ -127,6 +127,8 @@ void TfrmClipViewer::LoadSettings() {
   f.setStyleHint(QFont::TypeWriter);
   m_text->setFont(f);
 }
+
+void TfrmClipViewer::SetColumnTitles() { m_list->setHeaderLabels({GetMsgQ(100), GetMsgQ(101), GetMsgQ(102)}); }
 
 void TfrmClipViewer::SaveSettings() const {
   TVelIniFile ini(QuorEdit().IniFileName);

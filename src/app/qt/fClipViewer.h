@@ -22,6 +22,8 @@ class TfrmClipViewer : public QWidget {
   QTreeWidget* List() const { return m_list; }
   QString EntryText(int index) const;
   void LoadSettings();
+  // In the language in use (the catalogue is loaded after the window is made).
+  void SetColumnTitles();
   void SaveSettings() const;
   // One clipboard change: adds its text when there is one.
   void ClipboardChanged();

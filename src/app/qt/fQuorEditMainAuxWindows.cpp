@@ -32,6 +32,7 @@ void TfrmQuorEditMain::InstallAuxWindowCommands() {
             [this, clips] { clips->InsertAction()->setEnabled(!m_documents.Items().empty()); });
   a.SetHandler("actViewClipViewer", [this, clips] {
     TranslateForm(clips, m_multiLang);
+    clips->SetColumnTitles();
     clips->show();
     clips->raise();
   });
