@@ -82,7 +82,7 @@ endfunction()
 # qe_model_libraries(<var>) - every model library this build has, for programs that link them all
 function(qe_model_libraries out)
   set(libs)
-  foreach(lib qe_text qe_view qe_extensions qe_printing qe_app qe_search qe_ftp qe_tools qe_scripting qe_controls qe_diff)
+  foreach(lib qe_text qe_view qe_extensions qe_printing qe_app qe_recovery qe_search qe_ftp qe_tools qe_scripting qe_controls qe_diff)
     if(TARGET ${lib})
       list(APPEND libs ${lib})
     endif()

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-l10n-tools qt6-translations-l10n
-  libpcre2-dev libcurl4-openssl-dev libicu-dev libmuparser-dev libsecret-1-dev
+  libpcre2-dev libcurl4-openssl-dev libicu-dev libmuparser-dev libsecret-1-dev zlib1g-dev
   adwaita-icon-theme libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags unicode-data
@@ -16,6 +16,7 @@ PACKAGES=(
   source-highlight python3-pygments
   xvfb xauth xdotool xclip imagemagick
   poppler-utils cups-daemon cups-client
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

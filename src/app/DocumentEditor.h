@@ -3,6 +3,7 @@
 // caret or undo is needed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,14 @@ class TDocumentEditor {
   virtual void LoadFromFile(const std::string& fileName) = 0;  // raises EFileError
   virtual void SaveToFile(const std::string& fileName) = 0;    // raises EFileError
   virtual void TrimTrailingSpace() = 0;
+  // Puts new lines into the emptied store (a recovered text): caret and undo start afresh and
+  // the document is modified.
+  virtual void ReplaceContent(const std::function<void(TVelEditorStrings&)>& fill) {
+    Lines().Clear();
+    fill(Lines());
+    if (Lines().Count() == 0) Lines().Add("");
+    SetModified(true);
+  }
   virtual int TopLine() const = 0;
   virtual void SetTopLine(int value) = 0;
   virtual int CaretX() const = 0;  // 0-based column

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/BookmarkFile.h"
+#include "app/CodeTemplateFiles.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/SettingsKeys.h"
@@ -86,7 +87,10 @@ void MakeBackup(const std::string& fileName, int backupMode, const std::string& 
 }
 
 std::string TemplateFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder) {
-  return FileForExtension(ini, "Code Templates", 1, 0, ext, folder);
+  // A bare name is the user's copy in folder when there is one, else the shipped one.
+  const TVelDataFolders data = TVelDataFolders::Default();
+  return codetemplates::FileFor(ext, ini.ReadSectionValues(codetemplates::Section), data,
+                                {folder, codetemplates::FoldersOf(data).Shared});
 }
 
 std::string SyntaxFileFor(const TVelIniFile& ini, const std::string& ext, const std::string& folder) {
@@ -120,6 +124,12 @@ std::int64_t FileTimeOf(const std::string& fileName) {
   struct stat st {};
   if (stat(fileName.c_str(), &st) != 0) return 0;
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+TVelCodeTemplates& TDocument::CodeTemplates() {
+  if (!m_codeTemplates) m_codeTemplates = std::make_unique<TVelCodeTemplates>();
+  m_codeTemplates->SetFileName(TemplateFile);
+  return *m_codeTemplates;
 }
 
 TVelEditorCodeType OpeningHangulCode(const TVelIniFile& ini, const std::string& fileName, bool* detected) {

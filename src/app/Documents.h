@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DocumentEditor.h"
+#include "extensions/VelCodeTemplates.h"
 #include "text/FileIO.h"
 
 class TQuorEdit;
@@ -88,6 +89,8 @@ class TDocument {
   std::int64_t FileTime = 0;
   std::string TemplateFile;
   std::string SyntaxFile;
+  // The document's code templates (made on first use), read from TemplateFile.
+  TVelCodeTemplates& CodeTemplates();
   std::function<void()> OnStateChanged;  // name, modified or read-only changed
 
   bool IsFileChanged() const;
@@ -96,6 +99,7 @@ class TDocument {
 
  private:
   std::unique_ptr<TDocumentEditor> m_editor;
+  std::unique_ptr<TVelCodeTemplates> m_codeTemplates;
 };
 
 class TDocumentList {

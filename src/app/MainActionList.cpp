@@ -106,7 +106,7 @@ const TMainActionDef Actions[] = {
     {"actAddToProject", "프로젝트", "파일 추가(&A)", "파일 추가", "", 0, "", aakPlain, 0},
     {"actRemoveFromProject", "프로젝트", "삭제(&R)", "삭제", "", 0, "", aakPlain, 0},
     {"actAddActiveFileToProject", "프로젝트", "현재 파일 추가(&T)", "현재 파일 추가", "", 0, "", aakPlain, 0},
-    {"actAddOpenFilesToProject", "프로젝트", "열려 있는 모든 파일 추가(&P)", "열려 있는 모든 파일 추가", "", 0, "", aakPlain, 0},
+    {"actAddOpenFilesToProject", "프로젝트", "열려 있는 모든 파일 추가(&L)", "열려 있는 모든 파일 추가", "", 0, "", aakPlain, 0},
     {"actProjectSort", "프로젝트", "정렬(&S)", "정렬", "", 0, "", aakPlain, 0},
     {"actSaveAsProjectGroup", "프로젝트", "프로젝트 다른 이름으로 저장(&J)", "프로젝트 다른 이름으로 저장", "", 0, "", aakPlain, 0},
     {"actSetting", "설정", "환경 설정(&E)", "환경 설정", "preferences-system", 0, "", aakPlain, 0},

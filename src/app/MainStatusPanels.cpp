@@ -1,5 +1,7 @@
 #include "app/MainStatusPanels.h"
 
+#include "app/ShellMessages.h"
+
 const std::array<TStatusPanelSpec, MainStatusPanelCount>& MainStatusPanelSpecs() {
   static const std::array<TStatusPanelSpec, MainStatusPanelCount> specs = {{
       {0, true, false},  {70, true, false}, {48, true, false}, {76, true, false}, {44, true, false},
@@ -27,4 +29,11 @@ std::array<TStatusPanelText, MainStatusPanelCount> MainStatusPanelTexts(const TS
   if (s.ReadOnly) p[10].Text = msg(48, {});
   if (s.MacroRecording) p[11].Text = msg(16, {});
   return p;
+}
+
+std::string CatalogueStatusMessage(int number, const std::string& arg) {
+  if (arg.empty()) return ShellMessage(number);
+  if (arg.find_first_not_of("0123456789") == std::string::npos && arg.size() < 10)
+    return ShellMessage(number, std::stoi(arg));
+  return ShellMessage(number, arg);
 }

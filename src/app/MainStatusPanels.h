@@ -39,6 +39,8 @@ struct TStatusPanelText {
 };
 
 using TStatusMessageFn = std::function<std::string(int number, const std::string& arg)>;
+// The catalogue's texts for the panels: a count goes to a "%d" placeholder as a number.
+std::string CatalogueStatusMessage(int number, const std::string& arg);
 
 // Panel 4 (CAPS) and panel 12 (macro playing progress) are left alone, except that without a
 // document every panel but 4 is emptied.

@@ -14,6 +14,7 @@ TShellMessageSource& Source() {
 
 const std::map<int, std::string>& Fallback() {
   static const std::map<int, std::string> texts = {
+      {12, "%s 항목을 삭제하시겠습니까?"},
       {13, "확인"},
       {14, "취소"},
       {22, "%s 파일이 삭제되었거나 다른 곳으로 옮겨졌습니다.\n이 문서를 계속 열어 두시겠습니까?"},

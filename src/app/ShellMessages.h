@@ -18,3 +18,5 @@ inline constexpr int MsgSaveReadOnly = -1;
 inline constexpr int MsgSaveLossy = -2;
 // Beyond the numbered set of the catalogue: a file opened as Johab because its text reads so.
 inline constexpr int MsgJohabDetected = 3301;
+// The about window's text, with the version.
+inline constexpr int MsgAbout = 3450;

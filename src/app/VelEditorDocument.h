@@ -25,6 +25,7 @@ class TVelEditorDocument : public TDocumentEditor {
   // refuses to write one, so the option is lifted for the write.
   void SaveToFile(const std::string& fileName) override;
   void TrimTrailingSpace() override;
+  void ReplaceContent(const std::function<void(TVelEditorStrings&)>& fill) override { m_editor->ReplaceContent(fill); }
   int TopLine() const override { return m_editor->TopLine(); }
   void SetTopLine(int value) override { m_editor->SetTopLine(value); }
   int CaretX() const override { return m_editor->CaretX(); }

@@ -12,7 +12,7 @@ bool NeedsQuoting(const std::string& arg, const char* special) {
 }  // namespace
 
 std::string DesktopExecArgument(const std::string& arg) {
-  // Reserved characters of the desktop entry specification's Exec key.
+  // Reserved characters of a desktop entry's Exec key (the freedesktop rules).
   std::string word = arg;
   if (NeedsQuoting(arg, "\"'\\><~|&;$*?#()`=%")) {
     word = "\"";

@@ -475,6 +475,24 @@ void TVelEditor::LoadFromFile(const std::string& fileName) {
   FireChanged();
 }
 
+void TVelEditor::ReplaceContent(const std::function<void(TVelEditorStrings&)>& fill) {
+  {
+    ChangeGuard change(*this);
+    UpdateGuard guard(*this);
+    m_lines->Clear();
+    ResetDocumentState();
+    fill(*m_lines);
+    if (m_lines->Count() == 0) m_lines->Add("");
+    m_options.Set(aeoReadOnly, false);
+    if (m_wordWrap) WrapLines(0, LineCount() - 1);
+    m_undoList.Clear();
+    m_redoList.Clear();
+  }
+  m_modified = true;
+  ClearFixup();
+  FireChanged();
+}
+
 bool TVelEditor::SaveToFile(const std::string& fileName) {
   // A read-only document is not written, and the caller learns so.
   if (m_options.Contains(aeoReadOnly)) return false;

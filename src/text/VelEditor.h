@@ -200,6 +200,9 @@ class TVelEditor {
   void Clear();
   // A missing file gives an empty document; read errors raise EFileError.
   void LoadFromFile(const std::string& fileName);
+  // Like LoadFromFile with fill putting the lines into the emptied store (a recovered text);
+  // the document comes out modified, writable, with caret and undo reset.
+  void ReplaceContent(const std::function<void(TVelEditorStrings&)>& fill);
   // Returns false without writing when the document is read-only; write errors raise EFileError.
   bool SaveToFile(const std::string& fileName);
   // Returns false (and changes nothing) when FileName does not exist.
@@ -236,6 +239,18 @@ class TVelEditor {
   bool DropSelection(TVelPoint target, bool copy);
   // True when text may change: not read-only and the caret line not locked.
   bool CanEdit() const;
+
+  // --- auto-correct and code templates (VelEditorAutoCorrect.cpp, VelEditorCodeTemplate.cpp) ---
+  // Replaces the word before the caret by its auto-correct entry (one undo step); false when
+  // there is no corrector, it is off, or the word has no entry.
+  bool ExecAutoCorrection();
+  // Inserts a template's code at the caret (or over the selection) as one undo step: later
+  // lines take the indentation of the caret line, and the caret goes to the first lone "|",
+  // which is removed. The code is in the ANSI code page; a Johab document gets it in Johab.
+  void InsertCodeTemplate(std::string_view code);
+  // The name a template expansion looks up: the word that ends at the caret (its start column
+  // in startCol), in the ANSI code page. Empty beyond the line end or after a delimiter.
+  std::string CodeTemplateNameBeforeCaret(int& startCol) const;
 
   // --- undo and redo ---
   void Undo();
@@ -387,6 +402,27 @@ class TVelEditor {
   std::vector<std::string> CopyLines(int first, int last) const;
   void LinkRecordsSince(int count);
   bool ReplaceSelectionByNothing();
+  // typing (the operation itself; InsertChar adds auto-correction around it)
+  void TypeText(std::string_view text);
+  void InsertNewLineText(int64_t& correctAt);
+  void InsertTabText();
+  // The typed text ends with a single-byte trigger character (never the trail byte of a
+  // double-byte character).
+  bool EndsWithTrigger(std::string_view text) const;
+  // auto-correction of the word that ends at a point
+  struct TCorrection {
+    int Line = 0;
+    int FromCol = 0;
+    int ToCol = 0;
+    std::string Text;  // the replacement, in the document's code
+  };
+  bool FindCorrection(TVelPoint end, TCorrection& correction) const;
+  // The text offset of the word end a typed text would correct, or -1 when it corrects nothing.
+  int64_t PendingCorrection(TVelPoint end) const;
+  // keepCaret: the caret keeps its place in the text (typing); otherwise it ends after the
+  // replacement.
+  bool CorrectWordEndingAt(TVelPoint end, bool keepCaret);
+  bool AutoCorrectionOn() const;
   void SetLineRaw(int index, std::string_view text);
   void InsertColumnPieces(TVelPoint pos, const std::vector<std::string>& pieces, bool padWidth);
   TVelPoint DeletionStart() const;

@@ -358,13 +358,21 @@ bool TVelEditor::ReplaceSelectionByNothing() {
 
 void TVelEditor::InsertChar(std::string_view text) {
   if (!CanEdit() || text.empty()) return;
+  // A trigger character corrects the word it ends. The correction comes after the typing, as
+  // a step of its own, so that one undo takes it back and leaves the text as typed.
+  int64_t correctAt = -1;
+  if (AutoCorrectionOn() && !(m_blockMode == abmColumn && SelectAvail()) && EndsWithTrigger(text))
+    correctAt = PendingCorrection(SelectAvail() ? DeletionStart() : m_caret);
+  TypeText(text);
+  if (correctAt >= 0) CorrectWordEndingAt(PointAtTextOffset(correctAt), true);
+}
+
+void TVelEditor::TypeText(std::string_view text) {
   WrapStep wrap(*this);
   if (m_blockMode == abmColumn && SelectAvail()) {
     TypeIntoColumnBlock(text);
     return;
   }
-  if (m_autoCorrector && m_autoCorrector->Enabled() && m_autoCorrector->IsTriggerChar(text.back()))
-    m_autoCorrector->Correct(*this);
   UpdateGuard guard(*this);
   TVelPoint before = m_caret;
   bool recorded = false;
@@ -510,10 +518,16 @@ void TVelEditor::InsertLineBreak() {
 
 void TVelEditor::InsertNewLine() {
   if (!CanEdit()) return;
+  int64_t correctAt = -1;
+  InsertNewLineText(correctAt);
+  if (correctAt >= 0) CorrectWordEndingAt(PointAtTextOffset(correctAt), true);
+}
+
+void TVelEditor::InsertNewLineText(int64_t& correctAt) {
   WrapStep wrap(*this);
   UpdateGuard guard(*this);
   bool deleted = ReplaceSelectionByNothing();
-  if (m_autoCorrector && m_autoCorrector->Enabled()) m_autoCorrector->Correct(*this);
+  if (AutoCorrectionOn()) correctAt = PendingCorrection(m_caret);
   TVelPoint before = m_caret;
   TVelPoint start{std::min(m_caret.Col, ExpandedCurLineLength()), m_caret.Line};
   InsertLineBreak();
@@ -529,12 +543,18 @@ void TVelEditor::InsertNewLine() {
 
 void TVelEditor::InsertTab(bool shift) {
   if (!CanEdit()) return;
-  WrapStep wrap(*this);
   if (SelectAvail()) {
+    WrapStep wrap(*this);
     shift ? BlockUnindent() : BlockIndent();
     return;
   }
-  if (m_autoCorrector && m_autoCorrector->Enabled()) m_autoCorrector->Correct(*this);
+  const int64_t correctAt = AutoCorrectionOn() ? PendingCorrection(m_caret) : -1;
+  InsertTabText();
+  if (correctAt >= 0) CorrectWordEndingAt(PointAtTextOffset(correctAt), true);
+}
+
+void TVelEditor::InsertTabText() {
+  WrapStep wrap(*this);
   std::string text = "\t";
   if (m_options.Contains(aeoUseSpace)) {
     int w = std::min(m_caret.Col, ExpandedCurLineLength());

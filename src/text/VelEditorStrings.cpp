@@ -10,6 +10,7 @@
 #include "text/FileIO.h"
 #include "text/TextScan.h"
 #include "text/Utf8.h"
+#include "text/VelEditorStringsRuns.h"
 #include "text/VelStrUtils.h"
 
 namespace {
@@ -117,6 +118,7 @@ void TVelEditorStrings::Line::Assign(std::string_view text) {
 static_assert(sizeof(TVelLineAttribute) == 4);
 
 void TVelEditorStrings::Changed() {
+  ++m_changeCount;
   if (m_updateCount > 0) {
     m_changedInUpdate = true;
     return;
@@ -581,57 +583,12 @@ void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& si
   if (!chunk.empty()) flush();
 }
 
-namespace {
-// A line break is one or two bytes: compared inline, a library call would cost more.
-inline bool SameBytes(const char* p, std::string_view bytes) {
-  for (size_t k = 0; k < bytes.size(); ++k)
-    if (p[k] != bytes[k]) return false;
-  return true;
-}
-}  // namespace
-
 void TVelEditorStrings::WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const {
-  const std::string_view brk = LineBreakText();
-  // A run is a stretch of one loaded buffer that already holds the lines and their breaks as
-  // they are to be written; an unchanged document is a single run, written without a copy.
-  const char* runStart = nullptr;
-  size_t runLength = 0;
-  const char* bufferEnd = nullptr;
-  auto flush = [&] {
-    if (runLength) sink(std::string_view(runStart, runLength));
-    runLength = 0;
-  };
-  auto bufferEndOf = [&](const char* p) -> const char* {
-    for (const auto& b : m_buffers)
-      if (p >= b.get() && p < b.get() + b.get_deleter().Size) return b.get() + b.get_deleter().Size;
-    return nullptr;
-  };
-  const size_t n = m_lines.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Line& line = m_lines[i];
-    const std::string_view text = line.Text();
-    const std::string_view tail = i + 1 >= n || !m_lines[i + 1].attr.Has(alfBreaked) ? brk : std::string_view();
-    if (!line.Owned() && text.data()) {
-      if (!(runLength && text.data() == runStart + runLength && text.data() < bufferEnd)) {
-        flush();
-        runStart = text.data();
-        bufferEnd = bufferEndOf(runStart);
-      }
-      const char* after = text.data() + text.size();
-      if (bufferEnd && static_cast<size_t>(bufferEnd - after) >= tail.size() && SameBytes(after, tail)) {
-        runLength += text.size() + tail.size();
-        continue;
-      }
-      runLength += text.size();  // the line is in the buffer, its break is not
-      flush();
-      sink(tail);
-      continue;
-    }
-    flush();
-    sink(text);
-    sink(tail);
-  }
-  flush();
+  WalkAnsiRuns([&](std::string_view piece) { sink(piece); },
+               [&](std::string_view text, std::string_view tail) {
+                 sink(text);
+                 sink(tail);
+               });
 }
 
 std::string TVelEditorStrings::EncodeText() {

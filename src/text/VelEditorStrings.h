@@ -15,6 +15,7 @@
 
 class TFileReader;
 struct TFileBytes;
+class TTextSnapshot;
 
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
@@ -125,6 +126,17 @@ class TVelEditorStrings {
   void LoadFromFile(const std::string& fileName);
 
   std::string GetTextStr() const;
+  // The ANSI text as saving joins it (every line with its break), held apart from the store:
+  // unchanged lines are shared with the loaded buffers, so taking one costs little even for a
+  // very large document, and later edits or loads leave it untouched (bodies in TextSnapshot.cpp).
+  TTextSnapshot TakeSnapshot() const;
+  // Replaces the whole content by the text at data[offset, offset + length), taken over without
+  // a copy and split only at style's own break; NUL bytes and other line-break bytes stay in
+  // their lines, so the text saves back byte for byte. The line-break style becomes style.
+  void TakeSplitText(TLargeBuffer data, size_t offset, size_t length, TVelLineBreakStyle style);
+  // Counts every change announced through OnChange (also inside an update); a watcher compares
+  // it to learn that the text or its format changed without listening to every edit.
+  uint64_t ChangeCount() const { return m_changeCount; }
   // The bytes SaveToStream writes; an unknown encoding becomes ateAnsi.
   std::string EncodeText();
   // The same bytes, handed to sink piece by piece (a mark, then the text in chunks).
@@ -170,6 +182,11 @@ class TVelEditorStrings {
   void Changed();
   // Saves ANSI text: runs of unchanged lines go to sink straight from the loaded buffers.
   void WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const;
+  // The text as saving joins it, in order: run(piece) for a stretch of a loaded buffer or a
+  // break literal, edited(text, tail) for an edited line and the break after it (tail may be
+  // empty). Body in VelEditorStringsRuns.h, for the two files that walk it.
+  template <class Run, class Edited>
+  void WalkAnsiRuns(Run&& run, Edited&& edited) const;
   void SplitBuffer(char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
@@ -181,8 +198,17 @@ class TVelEditorStrings {
   // are valid UTF-8 with a byte above 0x7F; returns the length of the text.
   size_t DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes);
 
+  // A loaded buffer, shared with the snapshots that point into it.
+  struct SharedBuffer {
+    SharedBuffer(TLargeBuffer buffer) : Size(buffer.get_deleter().Size), Data(std::move(buffer)) {}  // NOLINT: implicit on purpose
+    const char* get() const { return Data.get(); }
+    size_t Size;
+    std::shared_ptr<const char[]> Data;
+  };
+
   std::vector<Line, TLargeAllocator<Line>> m_lines;
-  std::vector<TLargeBuffer> m_buffers;
+  std::vector<SharedBuffer> m_buffers;
+  uint64_t m_changeCount = 0;
   int m_updateCount = 0;
   bool m_changedInUpdate = false;
   TVelTextEncoding m_encoding = ateUnknown;

@@ -138,13 +138,17 @@ class IVelEditorSyntax {
 
 class TVelEditor;
 
-// Auto-correction hook run before typing a trigger character, a tab or a new line.
+// The word list behind auto-correction: typing a trigger character, a tab or a new line
+// corrects the word before it (TVelEditor::ExecAutoCorrection).
 class IVelAutoCorrector {
  public:
   virtual ~IVelAutoCorrector() = default;
   virtual bool Enabled() const = 0;
   virtual bool IsTriggerChar(char c) const = 0;
-  virtual void Correct(TVelEditor& editor) = 0;
+  // The replacement of a word as typed (ANSI bytes, letter case counts), or nullptr.
+  virtual const std::string* FindReplacement(std::string_view typed) const = 0;
+  // Called after each correction (the corrector beeps when it is asked to).
+  virtual void Corrected() = 0;
 };
 
 // Receiver of typed text while a macro is being recorded.

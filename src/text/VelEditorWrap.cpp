@@ -189,6 +189,9 @@ void TVelEditor::SetWordWrap(bool value) {
       m_wordWrap = false;
       UnwrapLines(0, LineCount() - 1);
     }
+    // The caret keeps its place in the text, which may now be thousands of rows further down
+    // (or up): the view goes with it.
+    FollowCaretVertically(m_caret.Line);
   }
   // Wrapping changes the layout, not the file's text.
   m_modified = modified;

@@ -10,14 +10,14 @@ int LineNumber(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 1;
+  // A damaged or foreign tag file may carry 0 or a negative number: the entry points at line 1.
+  return error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 1 ? value : 1;
 }
 
 }  // namespace
 
 std::vector<TClassBrowserNode> ParseTagFile(std::string_view bytes) {
   std::vector<TClassBrowserNode> nodes;
-  const TCharSet tab{'\t'};
   std::vector<std::string> fields;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -26,9 +26,16 @@ std::vector<TClassBrowserNode> ParseTagFile(std::string_view bytes) {
     const std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
     if (line.empty() || line[0] == '!') continue;
-    SplitWord(line, tab, fields);
+    // Plain tab-separated fields: a name may begin with a quote, which must not join fields.
+    fields.clear();
+    for (size_t from = 0;;) {
+      const size_t tabAt = line.find('\t', from);
+      fields.emplace_back(line.substr(from, tabAt == std::string_view::npos ? std::string_view::npos : tabAt - from));
+      if (tabAt == std::string_view::npos || fields.size() == 3) break;
+      from = tabAt + 1;
+    }
     TClassBrowserNode node;
-    if (!fields.empty()) node.Name = fields[0];
+    node.Name = fields[0];
     node.Line = LineNumber(fields.size() >= 3 ? ReplaceString(fields[2], ";\"", "", rfReplaceAll) : std::string());
     nodes.push_back(std::move(node));
   }

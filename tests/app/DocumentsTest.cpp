@@ -15,6 +15,7 @@
 #include "app/QuorEditUtils.h"
 #include "app/VelIniFile.h"
 #include "text/FileIO.h"
+#include "view/VelDataFolders.h"
 
 namespace {
 
@@ -363,10 +364,17 @@ TEST(DocumentHelpers, TemplateAndSyntaxFilesAndStatusText) {
   ini.WriteString("Syntax", "C", "C/C++, *.c;*.H, c.stx");
   ini.WriteString("Syntax", "Web", "HTML, *.htm;*.html, /opt/html.stx");
   ini.WriteString("Code Templates", "1", "c.cdt, *.C");
+  ini.WriteString("Code Templates", "2", "mine.cdt, *.mine");
   EXPECT_EQ(SyntaxFileFor(ini, ".h", "/s/"), "/s/c.stx");
   EXPECT_EQ(SyntaxFileFor(ini, ".HTML", "/s/"), "/opt/html.stx");
   EXPECT_EQ(SyntaxFileFor(ini, ".txt", "/s/"), "");
-  EXPECT_EQ(TemplateFileFor(ini, ".c", "/t/"), "/t/c.cdt");
+  // A bare name: the user's copy, else the shipped one, else the user's (new) name.
+  const std::string user = dir.Path() + "/";
+  EXPECT_EQ(TemplateFileFor(ini, ".c", user), TVelDataFolders::Default().Shared + "CodeTemplates/c.cdt");
+  WriteFileSafely(user + "c.cdt", "");
+  EXPECT_EQ(TemplateFileFor(ini, ".c", user), user + "c.cdt");
+  EXPECT_EQ(TemplateFileFor(ini, ".MINE", user), user + "mine.cdt");
+  EXPECT_EQ(TemplateFileFor(ini, ".h", user), "");
   EXPECT_EQ(EncodingStatusText(ateUTF8, albDos), "U8-DOS");
   EXPECT_EQ(EncodingStatusText(ateUnknown, albUnix), "ANSI-UNIX");
   EXPECT_EQ(EncodingStatusText(ateUnicodeBE, albMac), "UBE-MAC");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 
@@ -128,3 +130,41 @@ TEST(MainMenuTree, SubmenusListsAndGroups) {
   ASSERT_NE(FindMenuNode(tree, "mnuFonts"), nullptr);
   EXPECT_EQ(FindMenuNode(tree, "mnuFonts")->Children.back().Name, "mruFont");
 }
+
+namespace {
+
+// The letter after "&" ("&&" is a literal ampersand), upper-cased; 0 when the caption has none.
+char Accelerator(const std::string& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+  }
+  return 0;
+}
+
+std::string CaptionOf(const TMenuNode& node) {
+  if (node.Kind != amnAction) return node.Caption;
+  return MainActionDefs()[static_cast<size_t>(MainActionIndex(node.Name))].Caption;
+}
+
+void ExpectDistinctAccelerators(const std::vector<TMenuNode>& items, const std::string& menu) {
+  std::map<char, std::string> seen;
+  for (const TMenuNode& node : items) {
+    const std::string caption = CaptionOf(node);
+    if (char letter = Accelerator(caption)) {
+      auto [it, fresh] = seen.emplace(letter, caption);
+      EXPECT_TRUE(fresh) << menu << ": \"" << caption << "\" and \"" << it->second << "\" share &" << letter;
+    }
+    if (node.Kind == amnSubmenu) ExpectDistinctAccelerators(node.Children, node.Name);
+  }
+}
+
+}  // namespace
+
+// Two items of one menu with the same letter make the keyboard user press it twice. (The editor's
+// context menu shares its actions' captions with the menu bar and keeps their letters.)
+TEST(MainMenuTree, AcceleratorsAreDistinctInEveryMenu) { ExpectDistinctAccelerators(MainMenuTree(), "menu bar"); }

@@ -546,3 +546,18 @@ TEST_F(Moves, RandomMovesKeepTheCaretOnCharacterBoundaries) {
 }
 
 }  // namespace
+
+TEST_F(Fx, WrappingAndUnwrappingKeepTheCaretInView) {
+  ed.SetColumnCount(80);
+  Load({std::string(100000, 'a') + "z"});
+  ed.SetCaretXY(P(100001, 0));  // after the last character
+  ed.SetWordWrap(true);
+  ASSERT_GT(ed.LineCount(), 1000);
+  EXPECT_EQ(ed.CaretY(), ed.LineCount() - 1);
+  EXPECT_EQ(ed.LineString(ed.CaretY()).back(), 'z');
+  EXPECT_TRUE(ed.IsLineVisible(ed.CaretY()));
+  ed.SetWordWrap(false);
+  EXPECT_EQ(ed.LineCount(), 1);
+  EXPECT_EQ(ed.CaretY(), 0);
+  EXPECT_EQ(ed.TopLine(), 0);
+}

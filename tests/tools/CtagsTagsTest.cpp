@@ -22,7 +22,7 @@ TEST(CtagsTagsTest, TagLinesGiveNameAndLine) {
             (E{{"pat", 1}, {"none", 1}, {"", 3}}));
   // the file's order, not sorted; CR LF and CR line ends
   EXPECT_EQ(Entries("b\tx\t2;\"\rz\tx\t9;\"\r\na\tx\t1;\"\n"), (E{{"b", 2}, {"z", 9}, {"a", 1}}));
-  EXPECT_EQ(Entries("big\tx\t99999999999;\"\nneg\tx\t-4;\"\n"), (E{{"big", 1}, {"neg", -4}}));
+  EXPECT_EQ(Entries("big\tx\t99999999999;\"\nneg\tx\t-4;\"\n"), (E{{"big", 1}, {"neg", 1}}));  // no line to go to: the first
   EXPECT_EQ(Entries(""), E{});
 }
 

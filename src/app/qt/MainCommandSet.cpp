@@ -4,7 +4,7 @@
 #include "app/qt/MainActions.h"
 #include "controls/qt/MainIdleDriver.h"
 #include "app/qt/MainMenus.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 
 #include <QAction>

@@ -176,6 +176,12 @@ void TMainMenus::RefreshList(const std::string& listName) {
     action->setCheckable(entry.Checkable);
     action->setChecked(entry.Checked);
     action->setEnabled(entry.Enabled);
+    if (!entry.Icon.isNull()) action->setIcon(entry.Icon);
+    if (!entry.ShortCut.isEmpty()) action->setShortcut(entry.ShortCut);
+    if (!entry.ToolTip.isEmpty()) {
+      action->setToolTip(entry.ToolTip);
+      action->setStatusTip(entry.ToolTip);
+    }
     if (entry.Run) connect(action, &QAction::triggered, this, std::move(entry.Run));
     p.menu->insertAction(p.marker, action);
     p.entries.push_back(action);

@@ -5,6 +5,8 @@
 
 #include "app/MainMenuTree.h"
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,6 +28,9 @@ struct TMenuListEntry {
   bool Checkable = false;
   bool Checked = false;
   bool Enabled = true;
+  QIcon Icon{};
+  QKeySequence ShortCut{};
+  QString ToolTip{};
 };
 using TMenuListProvider = std::function<std::vector<TMenuListEntry>()>;
 

@@ -11,7 +11,10 @@
 #include "app/qt/fOptionExport.h"
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
+#include "app/qt/fOptionRecovery.h"
 #include "controls/qt/QuorEditUtilsQt.h"
+#include "extensions/qt/fOptionAutoCorrect.h"
+#include "extensions/qt/fOptionCodeTemplate.h"
 #include "ftp/qt/fOptionFTP.h"
 #include "printing/qt/fOptionPrint.h"
 #include "view/qt/fOptionSyntax.h"
@@ -40,9 +43,10 @@ TOptionPageFactories DefaultOptionPages() {
   f[opFilter] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFilter(c.IniFileName, c.Parent)); };
   f[opExport] = [](const auto& c) { return MakeOptionPage(new TfrmOptionExport(c.IniFileName, c.Folders, c.Parent)); };
   f[opPrint] = [](const auto& c) { return MakeOptionPage(new TfrmOptionPrint(c.Settings, c.Parent)); };
-  // opAutoCorrect and opCodeTemplate (auto-correct and code templates) and opRecovery join here
-  // when their pages are built.
+  f[opAutoCorrect] = [](const auto& c) { return MakeOptionPage(new TfrmOptionAutoCorrect(c.Settings, c.Folders, c.Parent)); };
+  f[opCodeTemplate] = [](const auto& c) { return MakeOptionPage(new TfrmOptionCodeTemplate(c.Settings, c.Folders, c.Parent)); };
   f[opBackup] = [](const auto& c) { return MakeOptionPage(new TfrmOptionBackUp(c.IniFileName, c.Parent)); };
   f[opFTP] = [](const auto& c) { return MakeOptionPage(new TfrmOptionFTP(c.Parent)); };
+  f[opRecovery] = [](const auto& c) { return MakeOptionPage(new TfrmOptionRecovery(c.IniFileName, c.Parent)); };
   return f;
 }

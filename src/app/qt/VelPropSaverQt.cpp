@@ -5,12 +5,13 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMessageBox>
+#include "controls/qt/QuorEditUtilsQt.h"
 #include <QMetaProperty>
 #include <QScreen>
 #include <QSplitter>
 
 #include "app/VelIniValueForms.h"
+#include "controls/qt/VelFontDescQt.h"
 #include "view/qt/QtColors.h"
 
 namespace {
@@ -159,18 +160,7 @@ void TQtPropertyOwner::SetPropertyText(const std::string& component, const std::
       if (c != clNone) obj->setProperty(name, TColorToQColor(c, QPalette()));
       break;
     }
-    case QMetaType::QFont: {
-      TVelFontDesc d = IniTextToFont(text);
-      QFont f = obj->property(name).value<QFont>();
-      if (!d.Name.empty()) f.setFamily(QString::fromStdString(d.Name));
-      if (d.Size > 0) f.setPointSize(d.Size);
-      f.setBold(d.Style.Contains(fsBold));
-      f.setItalic(d.Style.Contains(fsItalic));
-      f.setUnderline(d.Style.Contains(fsUnderline));
-      f.setStrikeOut(d.Style.Contains(fsStrikeOut));
-      obj->setProperty(name, f);
-      break;
-    }
+    case QMetaType::QFont: obj->setProperty(name, FontFromDesc(IniTextToFont(text), obj->property(name).value<QFont>())); break;
     default: obj->setProperty(name, value); break;
   }
 }
@@ -208,7 +198,7 @@ bool TVelPropSaverQt::eventFilter(QObject* watched, QEvent* event) {
       m_saver.OwnerShown();
     } catch (const std::exception& e) {
       // The window is still shown; the failure is reported as any other error.
-      QMessageBox::warning(qobject_cast<QWidget*>(watched), QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+      ShowWarning(qobject_cast<QWidget*>(watched), QString::fromStdString(e.what()));
     }
   }
   return QObject::eventFilter(watched, event);

@@ -1,7 +1,6 @@
 #include "app/qt/fOptionEditorColor.h"
 
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/qt/fFontChooser.h"
 #include "app/VelIniFile.h"
 #include "app/qt/EditorSettingsQt.h"
 #include "app/qt/OptionPageHelpers.h"
@@ -91,9 +91,9 @@ TfrmOptionEditorColor::TfrmOptionEditorColor(std::string iniFileName, QWidget* p
     if (c.isValid()) SetItemColor(row, QColorToTColor(c));
   });
   connect(change, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_sample->EditorFont(), this, QString(), QFontDialog::MonospacedFonts);
-    if (ok) SetSampleFont(font.family(), font.pointSize(), font.bold(), font.italic());
+    QFont font = m_sample->EditorFont();
+    if (TfrmFontChooser::Choose(this, font, {}, true))
+      SetSampleFont(font.family(), font.pointSize(), font.bold(), font.italic());
   });
 }
 

@@ -31,18 +31,20 @@
 #include "app/qt/EditorSettingsQt.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
+#include "controls/qt/QtLanguage.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
 #include "app/qt/fSupport.h"
 #include "app/qt/MainCommandSet.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/MainMenus.h"
 #include "extensions/VelEditorMacro.h"
 #include "extensions/VelEditorShortCut.h"
 #include "printing/qt/VelPrintFlow.h"
+#include "recovery/qt/RecoveryDriver.h"
 #include "view/qt/VelEditorWidget.h"
 #include "search/SearchHistory.h"
 #include "search/VelEditorFindDocument.h"
@@ -122,6 +124,9 @@ TfrmQuorEditMain::TfrmQuorEditMain(std::vector<std::string> arguments, QWidget* 
 }
 
 TfrmQuorEditMain::~TfrmQuorEditMain() {
+  // First, while the documents are there: those not closed through the close question keep
+  // their recovery files.
+  m_recovery.reset();
   // Closing the sub-windows below, and later deleting the MDI area itself, activates other
   // sub-windows; by then this object is no TfrmQuorEditMain any more, so nothing may reach it.
   disconnect(m_mdiArea, nullptr, this, nullptr);
@@ -179,6 +184,7 @@ void TfrmQuorEditMain::FirstShow() {
   TQuorEdit& q = QuorEdit();
   TVelIniFile ini(q.IniFileName);
   LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
+  FollowInterfaceLanguage(m_multiLang);
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   q.BackgroundImageFile = ini.ReadString("General", "EditorBackgroundImage", "");
@@ -194,10 +200,12 @@ void TfrmQuorEditMain::FirstShow() {
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
   LoadCommandSettings();
   LoadUserTools();
+  LoadAutoCorrectList();
   LoadFtpSiteList();
   StartSidePane(ini);
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
+  OfferRecovery();
 }
 
 void TfrmQuorEditMain::OpenStartupDocuments() {
@@ -281,6 +289,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     view->EditorWidget().SetShortCut(m_keyMap.get());
     view->EditorWidget().SetMacro(m_macro.get());
     ConnectEditorEvents(doc, view->EditorWidget());
+    AttachTypingAids(doc, view->EditorWidget());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
@@ -337,8 +346,9 @@ void TfrmQuorEditMain::RemoveDocumentWindow(TDocument& doc) {
   // When the user closed the sub-window it is on its way out already; otherwise close it once
   // the current event is done (this may run inside one of its own handlers).
   QPointer<QMdiSubWindow> sub = w.sub;
-  QTimer::singleShot(0, this, [sub] {
+  QTimer::singleShot(0, this, [this, sub] {
     if (sub && sub->isVisible()) sub->close();
+    UpdateMainTitle();
   });
   if (m_documents.Items().size() <= 1) m_commands->IdleUpdate();  // empties the panels
 }
@@ -381,6 +391,12 @@ void TfrmQuorEditMain::UpdateStatusBar(TfrmEditor* window) {
   UpdateCaretPanels(window);
   m_commands->IdleUpdate();
   UpdateSelectorButton(doc);
+  UpdateMainTitle();
+}
+
+void TfrmQuorEditMain::UpdateMainTitle() {
+  const TDocument* doc = m_documents.Active();
+  setWindowTitle(doc ? QStringLiteral("%1 - [%2]").arg(Caption, Q(doc->Caption())) : Caption);
 }
 
 void TfrmQuorEditMain::UpdateSelectorButton(TDocument& doc) {
@@ -484,17 +500,16 @@ TDocAnswer TfrmQuorEditMain::AskSaveChanges(const std::string& name, bool batch)
 bool TfrmQuorEditMain::AskYesNo(TDocQuestion question, const std::string& arg) {
   int no = question == dqSaveReadOnly ? MsgSaveReadOnly : question == dqSaveLossy ? MsgSaveLossy : question;
   // Questions that would overwrite or lose something default to No.
-  auto fallback =
-      question == dqSaveReadOnly || question == dqSaveLossy || question == dqConvertNull ? QMessageBox::No : QMessageBox::Yes;
-  return QMessageBox::question(this, Caption, Q(ShellMessage(no, arg)), QMessageBox::Yes | QMessageBox::No, fallback) ==
-         QMessageBox::Yes;
+  const bool risky = question == dqSaveReadOnly || question == dqSaveLossy || question == dqConvertNull;
+  return ShowMessageDialog(this, Q(ShellMessage(no, arg)), QMessageBox::Question, {mbYes, mbNo}, {},
+                           risky ? mbNo : mbYes) == mbYes;
 }
 
 void TfrmQuorEditMain::ShowMessageNo(int messageNo, const std::string& arg) {
-  QMessageBox::warning(this, Caption, Q(ShellMessage(messageNo, arg)));
+  ShowWarning(this, Q(ShellMessage(messageNo, arg)));
 }
 
-void TfrmQuorEditMain::ShowWarningText(const std::string& text) { QMessageBox::warning(this, Caption, Q(text)); }
+void TfrmQuorEditMain::ShowWarningText(const std::string& text) { ShowWarning(this, Q(text)); }
 
 std::string TfrmQuorEditMain::ChooseSaveName(const std::string& initialName) {
   QStringList filters = DialogFilter().split(QStringLiteral(";;"));

@@ -24,6 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TfrmEditor;
+class TCodeTemplatesForm;
 class TfrmFTP;
 class IFindDocument;
 class ISearchSettings;
@@ -39,6 +40,7 @@ class TVelEditorWidget;
 class TVelPropSaverQt;
 class TVelShellNotifyQt;
 class TVelPrintFlow;
+class TRecoveryDriver;
 struct TVelPrintDocument;
 struct TMainIdleState;
 struct TStatusState;
@@ -58,6 +60,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   QToolBar* FileSelector() const { return m_tbFile; }
   QString StatusText(int panel) const;
   TMainCommandSet& Commands() const { return *m_commands; }
+  TRecoveryDriver* Recovery() const { return m_recovery.get(); }
   TUserTools& UserTools() const { return *m_userTools; }
   TClassBrowserPage& ClassBrowser() const { return *m_classBrowser; }
   std::string OpenFilter() const { return m_filter; }
@@ -116,8 +119,16 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void ConfigureEditor(TDocument& doc);
   void RefreshNewFileTypes();
   void InstallPrintCommands();  // fQuorEditMainPrint.cpp
+  void InstallRecoveryCommands();  // fQuorEditMainRecovery.cpp
+  void OfferRecovery();
   TVelPrintDocument PrintDocumentOf(TDocument& doc) const;
   void InstallFtpCommands();
+  // Auto-correct and code templates (fQuorEditMainTemplates.cpp).
+  void LoadAutoCorrectList();
+  void AttachTypingAids(TDocument& doc, TVelEditorWidget& widget);
+  void ShowCodeTemplates(TDocument& doc, TVelEditorWidget& widget);
+  void InstallHelpCommands();  // fQuorEditMainHelp.cpp
+  void OpenHelpPage(const std::string& page);
   void LoadFtpSiteList();
   void SaveFtpSiteList();
   void LoadCommandSettings();
@@ -144,6 +155,12 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void ChooseLanguage(int index);
   void LoadKeyMap();
   void InstallFindCommands();
+  // The script menu (fQuorEditMainScripts.cpp).
+  void InstallScriptCommands();
+  void RebuildScriptMenu();
+  void EditScript(const QString& fileName);
+  void RunRegisteredScript(const std::string& fileName);
+  TVelEditorWidget* ScriptOutputEditor();
   // Find and replace in files over folders and the open documents (fQuorEditMainFindInFiles.cpp).
   void InstallFindInFilesCommands();
   TDocument* NewSearchResultDocument();  // actNewSearchResult
@@ -171,6 +188,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void ActivateDocumentWindow(TDocument& doc);
   void SubWindowActivated(QMdiSubWindow* window);
   void UpdateStatusBar(TfrmEditor* window);
+  // "QuorEdit - [document]" as a multi-document frame shows its active document.
+  void UpdateMainTitle();
+  void CascadeWindows();
   void UpdateCaretPanels(TfrmEditor* window);
   void UpdateSelectorButton(TDocument& doc);
   // The change notifier over the open documents' folders (fQuorEditMainChangeMonitor.cpp).
@@ -211,10 +231,12 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   std::unique_ptr<ISearchDocuments> m_searchSource;  // the open documents, for find in files
   TFindReplaceFlow* m_findFlow = nullptr;
   TfrmResults* m_results = nullptr;
+  std::shared_ptr<struct TScriptMenuState> m_scripts;
   TUserTools* m_userTools = nullptr;
   TClassBrowserPage* m_classBrowser = nullptr;
   class TfrmSupport* m_support = nullptr;
   TfrmFTP* m_ftp = nullptr;
+  TCodeTemplatesForm* m_templatesForm = nullptr;  // the template chooser, made on first use
   QMenu* m_editorMenu = nullptr;
   bool m_clipboardHasText = false;
   TVelPropSaverQt* m_propSaver;
@@ -233,4 +255,6 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   };
   std::map<const TDocument*, Window> m_windows;
   std::map<const TDocument*, QPointer<TfrmEditor>> m_leaving;  // between removal and discard
+  // Recovery files of unsaved documents; after the document list, so it goes first.
+  std::unique_ptr<TRecoveryDriver> m_recovery;
 };

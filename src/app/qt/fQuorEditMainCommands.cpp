@@ -10,20 +10,19 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QMimeData>
 #include <QProcess>
 #include <QToolBar>
 #include <QUrl>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 
+#include <algorithm>
 
 #include "app/IniMruStore.h"
 #include "app/MainCommandHelpers.h"
@@ -37,13 +36,15 @@
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/VelEditorView.h"
 #include "app/qt/fEditor.h"
 #include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/QtLanguage.h"
+#include "controls/qt/fFontChooser.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "search/SearchHistory.h"
@@ -157,13 +158,7 @@ void TfrmQuorEditMain::InstallCommands() {
   m_commands->ToolBars().SetFileToolBar(m_tbFile);
   m_commands->SetStateProvider([this] { return IdleState(); });
   m_commands->SetStatusProvider([this] { return StatusState(); });
-  m_commands->SetMessageSource([](int n, const std::string& arg) {
-    if (arg.empty()) return ShellMessage(n);
-    // Counts go to "%d" placeholders as numbers.
-    if (arg.find_first_not_of("0123456789") == std::string::npos && arg.size() < 10)
-      return ShellMessage(n, std::stoi(arg));
-    return ShellMessage(n, arg);
-  });
+  m_commands->SetMessageSource(CatalogueStatusMessage);
   // Asking the clipboard on every idle pass would be a round trip to the display server.
   auto clipboardChanged = [this] {
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -197,6 +192,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallToolCommands();
   InstallViewCommands();
   InstallFindCommands();
+  InstallScriptCommands();
   InstallSettingsCommands();
   InstallDocumentEvents();
   InstallSortCommands();
@@ -205,7 +201,9 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallSidePaneCommands();
   InstallAuxWindowCommands();
   InstallPrintCommands();
+  InstallRecoveryCommands();
   InstallFtpCommands();
+  InstallHelpCommands();
   // Every editor shares the one context menu.
   QMenu* editorMenu = m_commands->Menus().EditorMenu();
   m_commands->Menus().SetItemHandler("mnuEditorClose", [this] { CloseFile(); });
@@ -361,7 +359,7 @@ void TfrmQuorEditMain::InstallSearchCommands() {
     a.SetHandler(next ? "actNextBookmark" : "actPrevBookmark", [this, next] {
       TVelEditor* ed = ActiveVelEditor();
       if (ed && !(next ? ed->NextBookmark() : ed->PrevBookmark()))
-        QMessageBox::warning(this, Caption, Q(ShellMessage(74)));
+        ShowWarning(this, Q(ShellMessage(74)));
     });
 }
 
@@ -396,29 +394,21 @@ void TfrmQuorEditMain::InstallViewCommands() {
   a.SetHandler("actRecordMacro", [this] { RecordMacro(); });
   a.SetHandler("actRunMacro", [this] { RunMacro(1); });
   a.SetHandler("actRunMacroMulti", [this] {
-    bool ok = false;
-    QString text = QInputDialog::getText(this, Q(ShellMessage(35)), Q(ShellMessage(36)), QLineEdit::Normal,
-                                         QStringLiteral("1"), &ok);
+    QString text = QStringLiteral("1");
+    const bool ok = InputQueryBox(Q(ShellMessage(35)), Q(ShellMessage(36)), nullptr, false, text);
     int count = ok ? text.trimmed().toInt() : 0;
     if (count > 0) RunMacro(count);
   });
   m_commands->Menus().SetItemHandler("mnuLoadMacro", [this] { LoadMacro(); });
   m_commands->Menus().SetItemHandler("mnuSaveMacro", [this] { SaveMacro(); });
-  a.SetHandler("actCascadeChild", [this] { m_mdiArea->cascadeSubWindows(); });
+  a.SetHandler("actCascadeChild", [this] { CascadeWindows(); });
   a.SetHandler("actTileHorz", [this] { ArrangeWindows(true); });
   a.SetHandler("actTileVert", [this] { ArrangeWindows(false); });
   TMainMenus& m = m_commands->Menus();
   m.SetItemHandler("mnuAbout", [this] {
-    QMessageBox::about(this, Caption,
-                       QStringLiteral("<b>QuorEdit</b><br>") + tr("A programmer's text editor with a Korean interface."));
+    ShowMessageDialog(this, Q(ShellMessage(MsgAbout, QApplication::applicationVersion().toStdString())),
+                      QMessageBox::Information, {mbOK});
   });
-  // The help is HTML shipped with the program; without it the item stays disabled.
-  for (const std::string& folder : SharedDataFolders()) {
-    const QString index = Q(folder + "Help/index.html");
-    if (!QFileInfo::exists(index)) continue;
-    m.SetItemHandler("mnuHelpContents", [index] { QDesktopServices::openUrl(QUrl::fromLocalFile(index)); });
-    break;
-  }
   a.SetHandler("actJustPrevWindow", [this] {
     const QList<QMdiSubWindow*> order = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (order.size() >= 2) m_mdiArea->setActiveSubWindow(order[order.size() - 2]);
@@ -514,10 +504,9 @@ void TfrmQuorEditMain::RunMacro(int count) {
 
 bool TfrmQuorEditMain::AskSaveRecording() {
   if (!m_macro->Modified() || m_macro->Count() == 0) return true;
-  auto answer = QMessageBox::question(this, Caption, Q(ShellMessage(40)),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::Yes) SaveMacro();
+  const TMsgDlgBtn answer = ShowMessageDialog(this, Q(ShellMessage(40)), QMessageBox::Question, {mbYes, mbNo, mbCancel});
+  if (answer == mbCancel) return false;
+  if (answer == mbYes) SaveMacro();
   return true;
 }
 
@@ -582,6 +571,7 @@ void TfrmQuorEditMain::SaveCommandSettings() {
 void TfrmQuorEditMain::ChooseLanguage(int index) {
   m_commands->RestoreBuiltInTexts();
   m_multiLang.LoadLanguage(index);
+  FollowInterfaceLanguage(m_multiLang);
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   m_commands->SetLanguageIndex(index);
@@ -648,9 +638,8 @@ void TfrmQuorEditMain::InsertDateTime(bool date, bool time) {
 void TfrmQuorEditMain::GoToLineNumber() {
   TVelEditor* ed = ActiveVelEditor();
   if (!ed) return;
-  bool ok = false;
-  QString text = QInputDialog::getText(this, Caption, Q(ShellMessage(24)), QLineEdit::Normal, QString(), &ok);
-  if (!ok) return;
+  QString text;
+  if (!InputQueryBox(Caption, Q(ShellMessage(24)), nullptr, false, text)) return;
   bool number = false;
   int line = text.trimmed().toInt(&number);
   if (number && line > 0) ed->GoToLine(line);
@@ -671,7 +660,7 @@ void TfrmQuorEditMain::EvaluateSelection() {
     ed->SetSelText(" = " + FormatNumber(result.Value));
     return;
   }
-  QMessageBox::warning(this, QApplication::applicationName(), Q(result.Error));
+  ShowWarning(this, Q(result.Error));
   ed->SetSelStart(anchor);
   ed->SetSelEnd(moving);
 }
@@ -681,7 +670,7 @@ void TfrmQuorEditMain::ShowBlockFigure(bool sum) {
   if (!ed) return;
   const double value = sum ? ed->CalcSelectedColumnBlockSum() : ed->CalcSelectedColumnBlockAverage();
   // In full: "%g" would show a sum of 1234567 as 1.23457e+06.
-  ShowInformation(this, Q(FormatNumberInFull(value)), QApplication::applicationName());
+  ShowInformation(this, Q(FormatNumberInFull(value)));
 }
 
 void TfrmQuorEditMain::HanJaToHangulCommand() {
@@ -737,9 +726,8 @@ void TfrmQuorEditMain::ChangeEditorFont() {
   TVelEditorWidget* w = ActiveEditorWidget();
   TDocument* doc = m_documents.Active();
   if (!w || !doc) return;
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, w->EditorFont(), this, QString(), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  QFont font = w->EditorFont();
+  if (!TfrmFontChooser::Choose(this, font)) return;
   const int size = std::min(20, font.pointSize() > 0 ? font.pointSize() : 10);
   w->SetEditorFont(font.family(), size);
   doc->FontChanged = true;
@@ -797,6 +785,28 @@ void TfrmQuorEditMain::ArrangeWindows(bool horizontal) {
       int left = area.width() * i / n, right = area.width() * (i + 1) / n;
       windows[i]->setGeometry(left, 0, right - left, area.height());
     }
+  }
+}
+
+void TfrmQuorEditMain::CascadeWindows() {
+  // Qt's own cascade shrinks each window to its size hint; here each keeps most of the area and
+  // the title bars step down one under the other, the active window last, on top.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  if (windows.isEmpty()) return;
+  const QRect area = m_mdiArea->viewport()->rect();
+  const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) + 4);
+  const int n = static_cast<int>(windows.size());
+  const int width = std::max(area.width() * 2 / 3, area.width() - step * (n - 1));
+  const int height = std::max(area.height() * 2 / 3, area.height() - step * (n - 1));
+  // Steps that would push a window out of the area start again at the top left.
+  const int room = std::max(1, std::min(area.width() - width, area.height() - height) / step + 1);
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    const int offset = (i % room) * step;
+    windows[i]->setGeometry(offset, offset, width, height);
+    windows[i]->raise();
   }
 }
 

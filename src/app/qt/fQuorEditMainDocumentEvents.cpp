@@ -10,7 +10,7 @@
 #include "app/ShellMessages.h"
 #include "app/VelMultiLanguage.h"
 #include "app/qt/MainCommandSet.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "extensions/VelEditorCommander.h"
 #include "extensions/qt/VelMacroCancelFilter.h"
 #include "view/qt/VelEditorWidget.h"

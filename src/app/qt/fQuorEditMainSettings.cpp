@@ -15,6 +15,7 @@
 #include "app/qt/fQuorEditMain.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "printing/qt/VelPrintFlow.h"
+#include "recovery/qt/RecoveryDriver.h"
 #include "text/VelEditorStrings.h"
 #include "view/qt/VelEditorWidget.h"
 
@@ -48,6 +49,7 @@ void TfrmQuorEditMain::ApplySettings() {
   if (language >= 0 && language < m_multiLang.Languages().Count() && language != m_multiLang.ActiveLanguage())
     ChooseLanguage(language);
   for (const auto& doc : m_documents.Items()) ConfigureEditor(*doc);
+  if (m_recovery) m_recovery->ReloadSettings();
   m_commands->IdleUpdate();
 }
 

@@ -1,14 +1,17 @@
 // Entry of the editor program: hand the arguments to a running editor, or become the editor.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/ProgramInfo.h"
 #include "app/QuorEdit.h"
 #include "app/QuorEditUtils.h"
 #include "app/SingleInstance.h"
 #include "app/qt/InstanceListener.h"
+#include "controls/qt/QtLanguage.h"
 #include "app/qt/fQuorEditMain.h"
 
 namespace {
@@ -32,9 +35,15 @@ std::vector<std::string> FileArguments(int argc, char* argv[]) {
   return args;
 }
 
+const TProgramUsage Usage = {
+    "quoredit", "[FILE[/L:LINE][/C:COLUMN]]... [FTP:SITE:/PATH]...",
+    "Opens the files in QuorEdit, at the given line and column. A running editor receives the\n"
+    "files and comes to the front, unless [General] MultipleInstance=True in QUOREDIT.INI."};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AnswerInfoOption(argc, argv, Usage)) return 0;
   TQuorEdit& state = QuorEdit();
   state.InitPaths();
   // Relative names mean the folder this program was started in, not the running editor's.
@@ -57,6 +66,11 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QuorEdit"));
+  QApplication::setApplicationVersion(QString::fromStdString(ProgramVersion()));
+  KeepQtSettingsIn(QString::fromStdString(ProgramFolder()));
+  // The desktop entry and the icon theme name the program; a window manager matches them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quoredit"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quoredit")));
   TfrmQuorEditMain window(start.openHere);
   if (start.server) {
     auto* listener = new TInstanceListener(std::move(start.server), &window);

@@ -16,6 +16,30 @@ QString WithoutTimeZone(const QString& qtFormat) {
   return out.simplified();
 }
 
+}  // namespace
+
+QString LocaleDateTimeFormat(const QLocale& locale, TLocaleFormat kind) {
+  // Korean desktops write the short date with hyphens and the times without the zone; Qt's
+  // Korean forms ("yy. M. d.", "AP h시 m분 s초 t") read as foreign in a source file.
+  if (locale.language() == QLocale::Korean) {
+    switch (kind) {
+      case lfShortDate: return QStringLiteral("yyyy-MM-dd");
+      case lfLongDate: return locale.dateFormat(QLocale::LongFormat);
+      case lfShortTime: return QStringLiteral("AP h:mm");
+      case lfLongTime: return QStringLiteral("AP h:mm:ss");
+    }
+  }
+  switch (kind) {
+    case lfShortDate: return WithoutTimeZone(locale.dateFormat(QLocale::ShortFormat));
+    case lfLongDate: return WithoutTimeZone(locale.dateFormat(QLocale::LongFormat));
+    case lfShortTime: return WithoutTimeZone(locale.timeFormat(QLocale::ShortFormat));
+    case lfLongTime: return WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+  }
+  return {};
+}
+
+namespace {
+
 bool StartsWithNoCase(const QString& text, int at, QLatin1StringView word) {
   return text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
@@ -110,12 +134,8 @@ class Formatter {
 
   void Short(QChar letter) {
     const int n = Run(letter);
-    if (letter == 'c') {
-      m_out += m_locale.toString(m_date, QLocale::ShortFormat);
-    } else {
-      m_out += n >= 2 ? m_locale.toString(m_time, WithoutTimeZone(m_locale.timeFormat(QLocale::LongFormat)))
-                      : m_locale.toString(m_time, QLocale::ShortFormat);
-    }
+    if (letter == 'c') m_out += m_locale.toString(m_date, LocaleDateTimeFormat(m_locale, lfShortDate));
+    else m_out += m_locale.toString(m_time, LocaleDateTimeFormat(m_locale, n >= 2 ? lfLongTime : lfShortTime));
   }
 
   void Minute(int n) { m_out += n >= 2 ? Pad(m_time.minute(), 2) : QString::number(m_time.minute()); }
@@ -141,8 +161,8 @@ class Formatter {
       case 2: m_out += Pad(m_date.day(), 2); break;
       case 3: m_out += m_locale.dayName(m_date.dayOfWeek(), QLocale::ShortFormat); break;
       case 4: m_out += m_locale.dayName(m_date.dayOfWeek(), QLocale::LongFormat); break;
-      case 5: m_out += m_locale.toString(m_date, QLocale::ShortFormat); break;
-      default: m_out += m_locale.toString(m_date, QLocale::LongFormat); break;
+      case 5: m_out += m_locale.toString(m_date, LocaleDateTimeFormat(m_locale, lfShortDate)); break;
+      default: m_out += m_locale.toString(m_date, LocaleDateTimeFormat(m_locale, lfLongDate)); break;
     }
   }
 

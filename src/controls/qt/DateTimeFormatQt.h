@@ -11,6 +11,11 @@
 // or double quotes stands as it is; "ampm", "am/pm" and "a/p" make hours run from 1 to 12.
 QString FormatDateTimeText(const QString& format, const QDateTime& when, const QLocale& locale);
 
+enum TLocaleFormat { lfShortDate, lfLongDate, lfShortTime, lfLongTime };
+// One of the locale's whole formats in Qt's letters, as a user of that locale writes it, never
+// with a time-zone name.
+QString LocaleDateTimeFormat(const QLocale& locale, TLocaleFormat kind);
+
 // The locale of a user-interface language (index into the language list; Korean for none).
 QLocale InterfaceLocale(int activeLanguage);
 // The same for the language of the program-wide catalogue.

@@ -42,22 +42,42 @@ ButtonInfo InfoOf(TMsgDlgBtn b) {
   return {13, QMessageBox::AcceptRole};
 }
 
+QMessageBox::StandardButton StandardOf(TMsgDlgBtn b) {
+  switch (b) {
+    case mbYes: return QMessageBox::Yes;
+    case mbNo: return QMessageBox::No;
+    case mbOK: return QMessageBox::Ok;
+    case mbCancel: return QMessageBox::Cancel;
+    case mbAbort: return QMessageBox::Abort;
+    case mbRetry: return QMessageBox::Retry;
+    case mbIgnore: return QMessageBox::Ignore;
+    case mbNoToAll: return QMessageBox::NoToAll;
+    case mbYesToAll: return QMessageBox::YesToAll;
+    case mbHelp: return QMessageBox::Help;
+    case mbAll: break;
+  }
+  return QMessageBox::NoButton;
+}
+
 const char* const Fallbacks[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
                                  "No to All", "Yes to All", "Help"};
 
 }  // namespace
 
 TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::Icon kind,
-                             std::initializer_list<TMsgDlgBtn> buttons) {
-  QMessageBox box(kind, Title(), text, QMessageBox::NoButton, owner);
+                             std::initializer_list<TMsgDlgBtn> buttons, const QString& caption,
+                             std::optional<TMsgDlgBtn> defaultButton) {
+  QMessageBox box(kind, caption.isEmpty() ? Title() : caption, text, QMessageBox::NoButton,
+                  owner ? owner : QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
   for (TMsgDlgBtn b : buttons) {
-    ButtonInfo info = InfoOf(b);
-    QString caption = QString::fromStdString(ShellMessage(info.messageNo));
-    if (caption.isEmpty()) caption = QString::fromLatin1(Fallbacks[b]);
-    QPushButton* button = box.addButton(caption, info.role);
-    if (made.empty()) box.setDefaultButton(button);
-    if (b == mbCancel) box.setEscapeButton(button);
+    // A standard button where Qt has one (callers and tests find it by its kind), with the
+    // catalogue's caption in place of Qt's.
+    QPushButton* button = StandardOf(b) != QMessageBox::NoButton ? box.addButton(StandardOf(b))
+                                                                 : box.addButton(ButtonCaption(b), InfoOf(b).role);
+    button->setText(ButtonCaption(b));
+    if (defaultButton ? b == *defaultButton : made.empty()) box.setDefaultButton(button);
+    if (b == mbCancel || (b == mbNo && buttons.size() == 2) || buttons.size() == 1) box.setEscapeButton(button);
     made.emplace_back(button, b);
   }
   box.exec();
@@ -66,23 +86,25 @@ TMsgDlgBtn ShowMessageDialog(QWidget* owner, const QString& text, QMessageBox::I
   return mbCancel;
 }
 
+QString ButtonCaption(TMsgDlgBtn button) {
+  QString caption = QString::fromStdString(ShellMessage(InfoOf(button).messageNo));
+  return caption.isEmpty() ? QString::fromLatin1(Fallbacks[button]) : caption;
+}
+
 bool AskYesNo(const QString& text, const QString& caption) {
-  return QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  return ShowMessageDialog(nullptr, text, QMessageBox::Question, {mbYes, mbNo}, caption) == mbYes;
 }
 
 TMsgDlgBtn AskYesNoCancel(const QString& text, const QString& caption) {
-  auto r = QMessageBox::question(QApplication::activeWindow(), caption, text,
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  return r == QMessageBox::Yes ? mbYes : r == QMessageBox::No ? mbNo : mbCancel;
+  return ShowMessageDialog(nullptr, text, QMessageBox::Question, {mbYes, mbNo, mbCancel}, caption);
 }
 
 void ShowWarning(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox::warning(owner, caption, text);
+  ShowMessageDialog(owner, text, QMessageBox::Warning, {mbOK}, caption);
 }
 
 void ShowInformation(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox::information(owner, caption, text);
+  ShowMessageDialog(owner, text, QMessageBox::Information, {mbOK}, caption);
 }
 
 bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* font, bool password, QString& value) {
@@ -97,9 +119,8 @@ bool InputQueryBox(const QString& caption, const QString& prompt, const QFont* f
   edit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
   edit->selectAll();
   auto* buttons = new QDialogButtonBox(&dialog);
-  QString ok = QString::fromStdString(ShellMessage(13)), cancel = QString::fromStdString(ShellMessage(14));
-  buttons->addButton(ok.isEmpty() ? QStringLiteral("OK") : ok, QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(cancel.isEmpty() ? QStringLiteral("Cancel") : cancel, QDialogButtonBox::RejectRole);
+  buttons->addButton(ButtonCaption(mbOK), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(ButtonCaption(mbCancel), QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(label);
@@ -135,19 +156,26 @@ void ForceForeground(QWidget* window) {
 bool ReportFileLocked(QWidget* owner, const std::string& fileName, bool forReading) {
   std::string reason;
   if (!IsFileLocked(fileName, forReading, &reason)) return false;
-  QMessageBox::warning(owner ? owner : QApplication::activeWindow(), Title(), QString::fromStdString(reason));
+  ShowWarning(owner, QString::fromStdString(reason));
   return true;
 }
 
-QString FileDialogFilter(const std::string& filter) {
+QStringList QtDialogFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList result;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty() && parts[i + 1].isEmpty()) continue;
-    QString masks = parts[i + 1];
-    masks.replace(';', ' ');
-    result << parts[i] + " [" + masks + "] (" + masks + ")";
+    QStringList masks = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& mask : masks)
+      if (mask == QLatin1String("*.*")) mask = QStringLiteral("*");
+    const QString joined = masks.join(' ');
+    result << parts[i] + " [" + joined + "] (" + joined + ")";
   }
+  return result;
+}
+
+QString FileDialogFilter(const std::string& filter) {
+  QStringList result = QtDialogFilters(filter);
   result << QStringLiteral("모든 파일 (*)");
   return result.join(QStringLiteral(";;"));
 }

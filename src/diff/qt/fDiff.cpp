@@ -13,15 +13,20 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/AutoCorrectSettings.h"
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
 #include "controls/qt/MainIdleDriver.h"
+#include "controls/qt/QtLanguage.h"
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "app/qt/TranslateForm.h"
 #include "diff/DiffKeyMap.h"
 #include "diff/qt/DiffEditorSettings.h"
 #include "diff/qt/VelDiffDivider.h"
 #include "diff/qt/VelDiffOverview.h"
+#include "extensions/VelEditorAutoCorrector.h"
 #include "extensions/qt/VelQtKeys.h"
+#include "view/VelDataFolders.h"
 #include "view/VelSyntax.h"
 #include "view/qt/VelEditorWidget.h"
 
@@ -36,6 +41,7 @@ TfrmDiff::TfrmDiff(const QStringList& arguments, QWidget* parent)
   m_multiLang.ConfigureEditorLanguages();
   SetMessageCatalogue(&m_multiLang);
   LoadProgramLanguage(m_multiLang, q.LanguagesFolder, ini.ReadInteger("General", "PreferredLanguage", -1));
+  FollowInterfaceLanguage(m_multiLang);
   m_settings.Read(ini);
   q.ShowColumnIndicator = ini.ReadBool("Editor Settings", "ShowColumnIndicator", true);
   q.SetColumnIndicators(ini.ReadString("Editor Settings", "ColumnIndicatorPositions", ""));
@@ -135,6 +141,7 @@ void TfrmDiff::HookEditor(TDiffSide side) {
   TVelEditor& e = widget.Editor();
   widget.SetShortCut(&m_keyMap);
   widget.installEventFilter(this);
+  e.SetAutoCorrector(&ProgramAutoCorrector());
   // Every change of the text counts, whoever makes it (typing, undo, merges).
   m_previousOnChange[side] = e.Lines().OnChange;
   e.Lines().OnChange = [this, side] {
@@ -175,6 +182,11 @@ void TfrmDiff::FirstShow() {
     if (lists[side]->Count() > 0) SetFileField(side, QString::fromStdString(lists[side]->Items().front()));
     FillRecentMenu(side);
   }
+  // The editor's auto-correct list and settings serve both sides here too.
+  ProgramAutoCorrector().OnBeep = [] { QApplication::beep(); };
+  const TAutoCorrectLoadNote note =
+      LoadAutoCorrectSettings(ProgramAutoCorrector(), TVelIniFile(QuorEdit().IniFileName), TVelDataFolders::Default());
+  if (!note.Text.empty()) ShowWarning(this, QString::fromStdString(note.Text), QString::fromStdString(note.Caption));
   m_editors[dsLeft]->setFocus();  // the keys of the differences work at once
   // Once the window is on screen, so that a message about a file has a window to stand over.
   QTimer::singleShot(0, this, &TfrmDiff::ApplyArguments);

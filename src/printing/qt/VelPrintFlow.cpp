@@ -50,8 +50,8 @@ TVelPrintFlow::~TVelPrintFlow() = default;
 void TVelPrintFlow::LoadOptions() {
   // A settings file without formats takes the interface locale's long formats.
   const QLocale locale = InterfaceLocale();
-  SystemDateTimeFormats().LongDate = ClassLibraryDateTimeFormat(locale.dateFormat(QLocale::LongFormat)).toStdString();
-  SystemDateTimeFormats().LongTime = ClassLibraryDateTimeFormat(locale.timeFormat(QLocale::LongFormat)).toStdString();
+  SystemDateTimeFormats().LongDate = ClassLibraryDateTimeFormat(LocaleDateTimeFormat(locale, lfLongDate)).toStdString();
+  SystemDateTimeFormats().LongTime = ClassLibraryDateTimeFormat(LocaleDateTimeFormat(locale, lfLongTime)).toStdString();
   TVelEditorPrintOptions options;
   options.LoadFromIni(m_iniFileName);
   m_options = options;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 #include <algorithm>
 
 #include "controls/qt/DateTimeFormatQt.h"
+#include "controls/qt/fFontChooser.h"
 #include "printing/VelPrintNoteText.h"
 #include "view/VelKeyValueSettings.h"
 #include "view/qt/VelCellPainter.h"
@@ -71,12 +71,10 @@ TfrmOptionPrint::TfrmOptionPrint(TVelKeyValueSettings& settings, QWidget* parent
   layout->addWidget(pcPrint);
 
   ChooseFont = [this](TVelFontDesc& font, const QString& title) {
-    bool ok = false;
-    QFont current = CellGridFont(Q(font.Name), std::max(1, font.Size));
-    current.setBold(font.Style.Contains(fsBold));
-    current.setItalic(font.Style.Contains(fsItalic));
-    const QFont chosen = QFontDialog::getFont(&ok, current, this, title, QFontDialog::MonospacedFonts);
-    if (!ok) return false;
+    QFont chosen = CellGridFont(Q(font.Name), std::max(1, font.Size));
+    chosen.setBold(font.Style.Contains(fsBold));
+    chosen.setItalic(font.Style.Contains(fsItalic));
+    if (!TfrmFontChooser::Choose(this, chosen, title, true)) return false;
     font.Name = chosen.family().toStdString();
     // The printer font dialog offers at most 20 points.
     font.Size = std::clamp(chosen.pointSize() > 0 ? chosen.pointSize() : font.Size, 1, MaxFontSize);

@@ -1,9 +1,9 @@
 #include "search/qt/FindInFilesFlow.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QWidget>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "search/ResultDocument.h"
 #include "search/SearchHistory.h"
 #include "search/SearchMessages.h"
@@ -17,10 +17,8 @@
 TFindInFilesFlow::TFindInFilesFlow(QWidget* mainWindow, TfrmResults* results, ISearchSettings* settings,
                                    ISearchDocuments* documents, QObject* parent)
     : QObject(parent), m_mainWindow(mainWindow), m_results(results), m_settings(settings), m_documents(documents) {
-  ShowWarning = [this](const QString& text) { QMessageBox::warning(m_mainWindow, QStringLiteral("QuorEdit"), text); };
-  ShowInformation = [this](const QString& text) {
-    QMessageBox::information(m_mainWindow, QStringLiteral("QuorEdit"), text);
-  };
+  ShowWarning = [this](const QString& text) { ::ShowWarning(m_mainWindow, text); };
+  ShowInformation = [this](const QString& text) { ::ShowInformation(m_mainWindow, text); };
 }
 
 bool TFindInFilesFlow::Execute(TSearchMode mode, const QString& selectedText) {

@@ -1,10 +1,10 @@
 #include "search/qt/FindReplaceFlow.h"
 
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "search/FindInFiles.h"
 #include "search/SearchHistory.h"
 #include "search/SearchMessages.h"
@@ -19,11 +19,9 @@
 TFindReplaceFlow::TFindReplaceFlow(QWidget* mainWindow, TfrmResults* results, ISearchSettings* settings,
                                    QObject* parent)
     : QObject(parent), m_mainWindow(mainWindow), m_results(results), m_settings(settings) {
-  ShowWarning = [](QWidget* owner, const QString& text) {
-    QMessageBox::warning(owner, QStringLiteral("QuorEdit"), text);
-  };
+  ShowWarning = [](QWidget* owner, const QString& text) { ::ShowWarning(owner, text); };
   AskYesNo = [this](const QString& text) {
-    return QMessageBox::question(m_mainWindow, QStringLiteral("QuorEdit"), text) == QMessageBox::Yes;
+    return ShowMessageDialog(m_mainWindow, text, QMessageBox::Question, {mbYes, mbNo}) == mbYes;
   };
 }
 

@@ -13,13 +13,39 @@ void TSearchResultsModel::AddGroups(std::vector<std::unique_ptr<TVelSearchResult
   if (groups.empty()) return;
   const int first = GroupCount();
   beginInsertRows({}, first, first + static_cast<int>(groups.size()) - 1);
-  for (auto& g : groups) m_groups.push_back(std::move(g));
+  for (auto& g : groups) {
+    NoteWidth(*g, -1, g->FileName().size() + 8);
+    for (int i = 0; i < g->Count(); ++i) {
+      const std::string& line = g->Items(i).LineString;
+      NoteWidth(*g, i, line.size() + 3 * static_cast<size_t>(std::count(line.begin(), line.end(), '\t')));
+    }
+    m_groups.push_back(std::move(g));
+  }
   endInsertRows();
+}
+
+void TSearchResultsModel::NoteWidth(const TVelSearchResults& group, int row, size_t cells) {
+  if (m_widestGroup && cells <= m_widestCells) return;
+  m_widestGroup = &group;
+  m_widestRow = row;
+  m_widestCells = cells;
+}
+
+QModelIndex TSearchResultsModel::WidestRow() const {
+  for (size_t g = 0; g < m_groups.size(); ++g) {
+    if (m_groups[g].get() != m_widestGroup) continue;
+    const QModelIndex groupRow = index(static_cast<int>(g), 0);
+    return m_widestRow < 0 ? groupRow : index(m_widestRow, 0, groupRow);
+  }
+  return {};
 }
 
 void TSearchResultsModel::Clear() {
   beginResetModel();
   m_groups.clear();
+  m_widestGroup = nullptr;
+  m_widestRow = -1;
+  m_widestCells = 0;
   endResetModel();
 }
 

@@ -36,6 +36,9 @@ class TSearchResultsModel : public QAbstractItemModel {
   // The group of a group row or of a result row, and the result of a result row (else null).
   TVelSearchResults* GroupOf(const QModelIndex& index) const;
   const TVelSearchResult* ResultOf(const QModelIndex& index) const;
+  // The row whose text takes the most cells (tabs count four, a double-byte character two), so
+  // the view can size its column to the whole of every line without measuring them all.
+  QModelIndex WidestRow() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -44,5 +47,10 @@ class TSearchResultsModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  void NoteWidth(const TVelSearchResults& group, int row, size_t cells);
+
   std::vector<std::unique_ptr<TVelSearchResults>> m_groups;
+  const TVelSearchResults* m_widestGroup = nullptr;
+  int m_widestRow = -1;  // -1: the group's own row
+  size_t m_widestCells = 0;
 };

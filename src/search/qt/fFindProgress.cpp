@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "search/SearchMessages.h"
 #include "search/qt/SearchResultsModel.h"
 #include "search/qt/fSearchResult.h"
@@ -38,11 +38,10 @@ TfrmFindProgress::TfrmFindProgress(QWidget* parent) : QDialog(parent) {
   connect(m_timer, &QTimer::timeout, this, &TfrmFindProgress::Poll);
 
   AskReadOnly = [this](const QString& fileName) {
-    return QMessageBox::question(this, QApplication::applicationName(),
-                                 QString::fromStdString(SearchMsg(331, {fileName.toStdString()}))) ==
-           QMessageBox::Yes;
+    return ShowMessageDialog(this, QString::fromStdString(SearchMsg(331, {fileName.toStdString()})),
+                             QMessageBox::Question, {mbYes, mbNo}) == mbYes;
   };
-  ShowError = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("QuorEdit"), text); };
+  ShowError = [this](const QString& text) { ::ShowWarning(this, text); };
 }
 
 TfrmFindProgress::~TfrmFindProgress() {

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "search/SearchMessages.h"
 #include "search/qt/SearchResultDelegate.h"
@@ -53,9 +56,16 @@ TfrmSearchResult::TfrmSearchResult(QWidget* parent) : QWidget(parent) {
   lstSearchResults->setItemDelegate(new TSearchResultDelegate(lstSearchResults));
   lstSearchResults->setContextMenuPolicy(Qt::CustomContextMenu);
   lstSearchResults->setExpandsOnDoubleClick(false);
-  lstSearchResults->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  lstSearchResults->header()->setSectionResizeMode(QHeaderView::Fixed);
   lstSearchResults->header()->setStretchLastSection(false);
   lstSearchResults->installEventFilter(this);
+  lstSearchResults->viewport()->installEventFilter(this);
+  auto* fit = new QTimer(this);  // one measure for a burst of batches
+  fit->setSingleShot(true);
+  connect(fit, &QTimer::timeout, this, &TfrmSearchResult::FitColumn);
+  connect(m_model, &QAbstractItemModel::rowsInserted, fit, qOverload<>(&QTimer::start));
+  connect(m_model, &QAbstractItemModel::modelReset, fit, qOverload<>(&QTimer::start));
+  connect(lstSearchResults, &QTreeView::expanded, fit, qOverload<>(&QTimer::start));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -143,10 +153,27 @@ void TfrmSearchResult::ChooseFont() {
   QFont font = dialog.selectedFont();
   if (font.pointSize() > 20) font.setPointSize(20);
   lstSearchResults->setFont(font);
+  FitColumn();
   emit FontChosen(font);
 }
 
+void TfrmSearchResult::FitColumn() {
+  int width = lstSearchResults->viewport()->width();
+  const QModelIndex widest = m_model->WidestRow();
+  if (widest.isValid()) {
+    QStyleOptionViewItem option;
+    option.initFrom(lstSearchResults);
+    option.font = lstSearchResults->font();
+    int depth = 0;
+    for (QModelIndex i = widest; i.parent().isValid(); i = i.parent()) ++depth;
+    const int hint = lstSearchResults->itemDelegate()->sizeHint(option, widest).width();
+    width = std::max(width, hint + (depth + 1) * lstSearchResults->indentation());
+  }
+  if (lstSearchResults->header()->sectionSize(0) != width) lstSearchResults->header()->resizeSection(0, width);
+}
+
 bool TfrmSearchResult::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstSearchResults->viewport() && event->type() == QEvent::Resize) FitColumn();
   if (watched == lstSearchResults && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     QModelIndex current = lstSearchResults->currentIndex();

@@ -48,6 +48,9 @@ class TfrmSearchResult : public QWidget {
 
  private:
   void ChooseFont();
+  // The column is as wide as the widest line (scrolling sideways) and never narrower than the
+  // pane: Qt's fit-to-contents measures only the rows in view, and cut the rest.
+  void FitColumn();
 
   QToolBar* tbSearchResult;
   QLabel* lblTitle;

@@ -1,13 +1,13 @@
 #include "tools/qt/fToolOutput.h"
 
 #include <QAction>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QFontMetrics>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/qt/fFontChooser.h"
 #include "app/QuorEdit.h"
 #include "app/qt/GetMsgQt.h"
 #include "controls/qt/NamedWidget.h"
@@ -167,9 +167,8 @@ void TfrmToolOutput::SetOutputFont(const QFont& font) {
 }
 
 void TfrmToolOutput::ChooseFont() {
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, edtOutput->EditorFont(), this, QString(), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  QFont font = edtOutput->EditorFont();
+  if (!TfrmFontChooser::Choose(this, font)) return;
   if (font.pointSize() > 20) font.setPointSize(20);
   SetOutputFont(font);
   emit FontChosen(font);

@@ -7,6 +7,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QVector>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "text/CodePage.h"
@@ -66,6 +68,36 @@ const TVelCellPainter::GlyphFonts& TVelCellPainter::FontsFor(const QFont& font) 
   return g;
 }
 
+TVelCellPainter::RowMetrics TVelCellPainter::MetricsFor(const QFont& font) {
+  const GlyphFonts& g = FontsFor(font);
+  const QFontMetricsF declared(font);
+  double above = declared.ascent(), below = declared.descent();
+  auto cover = [&](const QRawFont& raw, QStringView chars, bool withDeclared) {
+    if (!raw.isValid()) return;
+    if (withDeclared) {
+      above = std::max(above, raw.ascent());
+      below = std::max(below, raw.descent());
+    }
+    for (QChar ch : chars) {
+      quint32 glyph = 0;
+      int n = 1;
+      if (!raw.glyphIndexesForChars(&ch, 1, &glyph, &n) || n != 1 || glyph == 0) continue;
+      const QRectF ink = raw.boundingRect(glyph);  // y grows downwards from the baseline
+      above = std::max(above, -ink.top());
+      below = std::max(below, ink.bottom());
+    }
+  };
+  const QStringView latin = u"\u00C0\u00C9|bdfhklgjpqy_()[]{}";
+  cover(g.Primary, latin, true);
+  // Only the ink of the CJK face counts: its declared line gap would make every row far taller.
+  // It draws the Hangul and Hanja, and whatever of the Latin probes the chosen face lacks.
+  QString fromCjk = QStringLiteral("\uD55C\uAE00\uBDC1\u6F22\u5B57");
+  for (QChar ch : latin)
+    if (!g.Primary.supportsCharacter(ch)) fromCjk += ch;
+  cover(g.Korean, fromCjk, false);
+  return {static_cast<int>(std::ceil(above)), static_cast<int>(std::ceil(below))};
+}
+
 void TVelCellPainter::Draw(QPainter& p, std::string_view text, int firstCol, const Grid& grid, const QFont& font,
                            const QColor& color, int minCol, int maxCol) {
   const GlyphFonts& fonts = FontsFor(font);
@@ -120,6 +152,6 @@ void TVelCellPainter::Draw(QPainter& p, std::string_view text, int firstCol, con
     run.setPositions(positions[k]);
     run.setUnderline(fonts.Underline);
     run.setStrikeOut(fonts.StrikeOut);
-    p.drawGlyphRun(QPointF(0, grid.Top + fonts.Ascent), run);
+    p.drawGlyphRun(QPointF(0, grid.Top + (grid.Ascent > 0 ? grid.Ascent : fonts.Ascent)), run);
   }
 }

@@ -22,15 +22,26 @@ class TVelCellPainter {
     double Left = 0;    // x of column 0
     double Top = 0;     // top of the row (the glyphs' ascent is added)
     double CellWidth = 8;
+    int Ascent = 0;     // the row's room above the baseline; 0: the font's ascent
   };
+  // The room a row of this font needs above and below its baseline so that no face it draws
+  // with is cut: the chosen face's declared metrics and the ink of its tallest and deepest
+  // characters, and the ink of the Hangul and Hanja of the CJK face. Some coding fonts draw
+  // "g" or "_" below their declared descent, and the CJK face may be another font entirely.
+  struct RowMetrics {
+    int Ascent = 0;
+    int Descent = 0;
+  };
+  RowMetrics MetricsFor(const QFont& font);
   // Forgets the glyph tables; needed when the base font changes (styles of one base font are
   // told apart by themselves).
   void Reset();
   // Draws text starting at column firstCol; cells before minCol or after maxCol are skipped.
   void Draw(QPainter& p, std::string_view text, int firstCol, const Grid& grid, const QFont& font,
             const QColor& color, int minCol = -2, int maxCol = 1 << 30);
-  // The face that draws what the base font lacks.
+  // The face that draws what the base font lacks, and the one that draws the rest.
   QRawFont KoreanFace(const QFont& font) { return FontsFor(font).Korean; }
+  QRawFont PrimaryFace(const QFont& font) { return FontsFor(font).Primary; }
 
  private:
   struct GlyphFonts {

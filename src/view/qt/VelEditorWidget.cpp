@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "extensions/VelEditorCommander.h"
 #include "extensions/qt/VelQtKeys.h"
 #include "text/CodePage.h"
@@ -183,8 +183,10 @@ void TVelEditorWidget::UpdateMetrics() {
   m_metricFont = metric;
   const QFontMetrics fm(metric);
   m_charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
-  m_rowHeight = fm.height() + m_look.LineSpace + (m_editor->HasOption(aeoHighlightCurrentLine) ? 2 : 0);
   m_cells.Reset();
+  const TVelCellPainter::RowMetrics room = m_cells.MetricsFor(metric);
+  m_rowAscent = room.Ascent;
+  m_rowHeight = room.Ascent + room.Descent + m_look.LineSpace + (m_editor->HasOption(aeoHighlightCurrentLine) ? 2 : 0);
   m_editor->SetCharWidth(m_charWidth);
   m_editor->SetLineHeight(m_rowHeight);
   LayoutText();
@@ -414,14 +416,14 @@ void TVelEditorWidget::PaintGutterRow(QPainter& p, int line, const QRect& row) {
     const QString number = QString::number(line + 1);
     const int right = TextRect().left() - 6;
     const int w = p.fontMetrics().horizontalAdvance(number);
-    p.drawText(QPoint(right - w, row.top() + m_look.LineSpace / 2 + p.fontMetrics().ascent()), number);
+    p.drawText(QPoint(right - w, row.top() + m_look.LineSpace / 2 + m_rowAscent), number);
   }
 }
 
 void TVelEditorWidget::DrawCells(QPainter& p, std::string_view text, int firstCol, int y, const QFont& font,
                                  const QColor& color) {
   const double left = TextRect().left() - m_editor->LeftCol() * m_charWidth;
-  m_cells.Draw(p, text, firstCol, {left, static_cast<double>(y), static_cast<double>(m_charWidth)}, font, color,
+  m_cells.Draw(p, text, firstCol, {left, static_cast<double>(y), static_cast<double>(m_charWidth), m_rowAscent}, font, color,
                m_editor->LeftCol() - 2, m_editor->LeftCol() + m_editor->VisibleCols() + 2);
 }
 
@@ -512,10 +514,8 @@ void TVelEditorWidget::PaintSelection(QPainter& p, int line, const QRect& row) {
       col = std::min(col, len);
       return AlignToCharBoundary(expanded, col);
     };
-    int c1 = fix(std::min(b.Col, e.Col)), c2 = fix(std::max(b.Col, e.Col));
-    // A column block reaches past short lines only as far as the block's own width.
-    c1 = std::min(b.Col, e.Col) > len ? std::min(b.Col, e.Col) : c1;
-    c2 = std::max(b.Col, e.Col) > len ? std::max(b.Col, e.Col) : c2;
+    // Both ends stop at the line's end: a short or empty line shows only the text it has in the block.
+    const int c1 = fix(std::min(b.Col, e.Col)), c2 = fix(std::max(b.Col, e.Col));
     sel = QRect(left + c1 * m_charWidth, row.top(), (c2 - c1) * m_charWidth, m_rowHeight);
   } else {
     int x1 = text.left(), x2 = text.right() + 1;
@@ -662,19 +662,19 @@ void TVelEditorWidget::resizeEvent(QResizeEvent* event) {
 // --- IVelMessages ---
 
 void TVelEditorWidget::ShowError(const std::string& text) {
-  QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(text));
+  ::ShowWarning(this, QString::fromStdString(text));
 }
 
 void TVelEditorWidget::ShowWarning(const std::string& caption, const std::string& text) {
-  QMessageBox::warning(this, QString::fromStdString(caption), QString::fromStdString(text));
+  ::ShowWarning(this, QString::fromStdString(text), QString::fromStdString(caption));
 }
 
 void TVelEditorWidget::ShowInformation(const std::string& text) {
-  QMessageBox::information(this, QStringLiteral("QuorEdit"), QString::fromStdString(text));
+  ::ShowInformation(this, QString::fromStdString(text));
 }
 
 bool TVelEditorWidget::Confirm(const std::string& text) {
-  return QMessageBox::question(this, QStringLiteral("QuorEdit"), QString::fromStdString(text)) == QMessageBox::Yes;
+  return ShowMessageDialog(this, QString::fromStdString(text), QMessageBox::Question, {mbYes, mbNo}) == mbYes;
 }
 
 // --- mouse ---

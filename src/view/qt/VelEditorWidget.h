@@ -68,6 +68,8 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
 
   int CharWidth() const { return m_charWidth; }
   int RowHeight() const { return m_rowHeight; }
+  // The baseline's distance from the top of a row's text (below the half line space).
+  int RowAscent() const { return m_rowAscent; }
   QRect TextRect() const;
   const std::vector<TVelEditorHyperLink>& HyperLinks() const { return m_hyperLinks; }
   bool InImeComposition() const { return m_inComposition; }
@@ -176,6 +178,7 @@ class TVelEditorWidget : public QAbstractScrollArea, public IVelEditorView, publ
   QList<QPixmap> m_gutterImages;
   int m_charWidth = 8;
   int m_rowHeight = 16;
+  int m_rowAscent = 12;  // the baseline's distance from the top of a row's text
   // Glyphs placed cell by cell without text shaping.
   TVelCellPainter m_cells;
   bool m_wantTabs = true;

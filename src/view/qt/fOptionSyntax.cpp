@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "view/VelSyntax.h"
 #include "view/qt/QtAnsi.h"
 #include "view/qt/RowTableKit.h"
@@ -58,8 +58,7 @@ TfrmOptionSyntax::TfrmOptionSyntax(TVelKeyValueSettings& settings, const TVelDat
     return number == 12 ? QStringLiteral("'%s' 문법 설정을 삭제하시겠습니까?") : QString();
   };
   Confirm = [this](const QString& text) {
-    return QMessageBox::question(this, QStringLiteral("QuorEdit"), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ShowMessageDialog(this, text, QMessageBox::Question, {mbYes, mbNo}) == mbYes;
   };
   RunDialog = [](TfrmSyntaxEdit& dialog) { return dialog.exec(); };
 
@@ -133,7 +132,7 @@ void TfrmOptionSyntax::AddFile(const QString& fileName) {
   try {
     scratch.LoadFromFile(QStringToPath(fileName));
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+    ShowWarning(this, QString::fromStdString(e.what()));
     return;
   }
   AddRow({scratch.SyntaxName(), scratch.Extensions(), QStringToPath(QFileInfo(fileName).absoluteFilePath())});

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +19,7 @@
 
 #include <filesystem>
 
+#include "controls/qt/QuorEditUtilsQt.h"
 #include "view/qt/QtAnsi.h"
 
 namespace {
@@ -279,7 +279,7 @@ void TfrmSyntaxEdit::LoadFile(const QString& fileName) {
     try {
       m_syntax.LoadFromFile(path);
     } catch (const std::exception& e) {
-      QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+      ShowWarning(this, QString::fromStdString(e.what()));
     }
   }
   ShowDefinition();
@@ -321,7 +321,7 @@ bool TfrmSyntaxEdit::Apply() {
 
   const QString name = m_txtFile->text().trimmed();
   if (name.isEmpty()) {
-    QMessageBox::warning(this, QStringLiteral("QuorEdit"), QStringLiteral("문법 파일 이름이 없습니다."));
+    ShowWarning(this, QStringLiteral("문법 파일 이름이 없습니다."));
     return false;
   }
   const std::string target = m_folders.WritableSyntaxFile(QStringToPath(name));
@@ -330,7 +330,7 @@ bool TfrmSyntaxEdit::Apply() {
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
     s.SaveToFile(target);
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, QStringLiteral("QuorEdit"), QString::fromStdString(e.what()));
+    ShowWarning(this, QString::fromStdString(e.what()));
     return false;
   }
   m_txtFile->setText(PathToQString(target));

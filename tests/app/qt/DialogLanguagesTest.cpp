@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,7 +19,12 @@
 #include <vector>
 
 #include "app/qt/TranslateForm.h"
+#include "scripting/qt/fConfigScript.h"
+#include "scripting/qt/fScriptProgress.h"
+#include "scripting/qt/fScripter.h"
+#include "search/SearchHistory.h"
 #include "app/qt/fOptionBackUp.h"
+#include "app/qt/fOptionRecovery.h"
 #include "app/qt/fOptionEditorColor.h"
 #include "app/qt/fOptionEditorDisplay.h"
 #include "app/qt/fOptionEditorGeneral.h"
@@ -27,6 +33,7 @@
 #include "app/qt/fOptionGeneral.h"
 #include "app/qt/fOptions.h"
 #include "app/qt/fSortOptions.h"
+#include "controls/qt/fFontChooser.h"
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
 #include "printing/qt/fPrintStatus.h"
@@ -59,12 +66,14 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmSortOptions",
                                 "TfrmConfigTool",   "TfrmToolOptions", "TfrmToolOutput",
                                 "TfrmCTAGSOptions", "TfrmContainer",
+                                "TfrmScripter",      "TfrmConfigScript",      "TfrmScriptProgress",
                                 "TfrmOptionPrint",   "TfrmPrintPreview",      "TfrmPrintStatus",
                                 "TfrmFTP",           "TfrmFTPProgress",       "TfrmFTPSite",
                                 "TfrmOptionFTP",
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
-                                "TfrmOptionExport",  "TfrmOptionBackUp"};
+                                "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmFontChooser",
+                                "TfrmOptionRecovery"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -85,6 +94,7 @@ QString CaptionOf(QWidget* form, const QString& path) {
     return widget ? widget->toolTip() : "<no hint>";
   }
   if (auto* action = qobject_cast<QAction*>(target)) return action->text();
+  if (auto* menu = qobject_cast<QMenu*>(target)) return menu->title();
   if (auto* combo = qobject_cast<QComboBox*>(target)) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -110,6 +120,7 @@ class DialogLanguagesTest : public QObject {
   TVelDataFolders m_folders;
   TVelMemorySettings m_settings;
   TVelMultiLanguage m_lang;
+  TMemorySearchSettings m_searchSettings;
   TVelTools m_tools;
   TFunctionListSettings m_ctags;
 
@@ -125,6 +136,9 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmTestRegExpr);
     forms.emplace_back(new TfrmSyntaxEdit(m_folders));
     forms.emplace_back(new TfrmOptionSyntax(m_settings, m_folders));
+    forms.emplace_back(new TfrmScripter(nullptr, &m_searchSettings));
+    forms.emplace_back(new TfrmConfigScript(m_dir.filePath("QUOREDIT.INI").toStdString()));
+    forms.emplace_back(new TfrmScriptProgress("x.qsc", nullptr));
     const std::string ini = m_dir.filePath("QUOREDIT.INI").toStdString();
     forms.emplace_back(new TfrmOptions(TOptionPageFactories{}, ini));
     forms.emplace_back(new TfrmOptionGeneral(ini));
@@ -134,6 +148,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmOptionFilter(ini));
     forms.emplace_back(new TfrmOptionExport(ini, m_folders));
     forms.emplace_back(new TfrmOptionBackUp(ini));
+    forms.emplace_back(new TfrmOptionRecovery(ini));
     forms.emplace_back(new TfrmSortOptions(m_dir.path().toStdString() + "/QUOREDIT.INI"));
     forms.emplace_back(new TfrmConfigTool(m_tools));
     forms.emplace_back(new TfrmToolOptions);
@@ -147,6 +162,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmFTPProgress);
     forms.emplace_back(new TfrmFTPSite);
     forms.emplace_back(new TfrmOptionFTP);
+    forms.emplace_back(new TfrmFontChooser(QFont(), true));
     return forms;
   }
 
@@ -227,11 +243,19 @@ class DialogLanguagesTest : public QObject {
     QTest::addColumn<QString>("replaceAll");
     QTest::addColumn<QString>("keywordsTab");
     QTest::addColumn<QString>("addButton");
-    QTest::newRow("ENU") << 1 << "Find" << "Match &case" << "Replace &All" << "Keywords" << "Add";
-    QTest::newRow("JPN") << 2 << "検索" << "大文字と小文字を区別する(&C)" << "すべて置換(&A)" << "キーワード" << "追加";
-    QTest::newRow("CHS") << 3 << "查找" << "区分大小写(&C)" << "全部替换(&A)" << "关键字" << "添加";
-    QTest::newRow("CHT") << 4 << "尋找" << "大小寫須相符(&C)" << "全部取代(&A)" << "關鍵字" << "新增";
-    QTest::newRow("KOR") << 0 << "찾기" << "대/소문자 구분(&C)" << "모두 바꾸기(&A)" << "예약어" << "추가";
+    QTest::addColumn<QString>("stepInto");
+    QTest::addColumn<QString>("debugTab");
+    QTest::addColumn<QString>("configTitle");
+    QTest::newRow("ENU") << 1 << "Find" << "Match &case" << "Replace &All" << "Keywords" << "Add"
+                         << "Step &Into" << "Debug" << "Configure Scripts";
+    QTest::newRow("JPN") << 2 << "検索" << "大文字と小文字を区別する(&C)" << "すべて置換(&A)" << "キーワード" << "追加"
+                         << "ステップイン(&I)" << "デバッグ" << "スクリプトの設定";
+    QTest::newRow("CHS") << 3 << "查找" << "区分大小写(&C)" << "全部替换(&A)" << "关键字" << "添加"
+                         << "单步进入(&I)" << "调试" << "配置脚本";
+    QTest::newRow("CHT") << 4 << "尋找" << "大小寫須相符(&C)" << "全部取代(&A)" << "關鍵字" << "新增"
+                         << "逐步執行(&I)" << "偵錯" << "設定指令碼";
+    QTest::newRow("KOR") << 0 << "찾기" << "대/소문자 구분(&C)" << "모두 바꾸기(&A)" << "예약어" << "추가"
+                         << "들어가기(&I)" << "디버그" << "스크립트 설정";
   }
   void SwitchingLanguageRelabelsOpenDialogs() {
     QFETCH(int, index);
@@ -240,6 +264,9 @@ class DialogLanguagesTest : public QObject {
     QFETCH(QString, replaceAll);
     QFETCH(QString, keywordsTab);
     QFETCH(QString, addButton);
+    QFETCH(QString, stepInto);
+    QFETCH(QString, debugTab);
+    QFETCH(QString, configTitle);
     // open in another language first, so the switch has something to change
     m_lang.LoadLanguage(index == 1 ? 2 : 1);
     const auto forms = CreateDialogs();
@@ -250,6 +277,10 @@ class DialogLanguagesTest : public QObject {
     QCOMPARE(Text(Form(forms, "TfrmReplace"), "btnReplaceAll"), replaceAll);
     QCOMPARE(Text(Form(forms, "TfrmSyntaxEdit"), "pgcKeywords"), keywordsTab);
     QCOMPARE(Text(Form(forms, "TfrmOptionSyntax"), "btnAdd"), addButton);
+    // the script window's actions (menu and tool bar share them) and panes, the list dialog's title
+    QCOMPARE(Text(Form(forms, "TfrmScripter"), "actStepInto"), stepInto);
+    QCOMPARE(Text(Form(forms, "TfrmScripter"), "tabDebug"), debugTab);
+    QCOMPARE(Form(forms, "TfrmConfigScript")->windowTitle(), configTitle);
     // a label keeps its buddy, so the mnemonic still moves the focus
     auto* label = Form(forms, "TfrmFind")->findChild<QLabel*>("lblFindText");
     QVERIFY(label->buddy() && label->buddy()->objectName() == "cbFindText");

@@ -2,7 +2,7 @@
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
 #include "app/qt/TranslateForm.h"
 

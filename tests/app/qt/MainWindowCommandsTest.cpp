@@ -20,7 +20,7 @@
 #include "app/qt/MainActions.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/MainMenus.h"
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 #include "app/qt/fQuorEditMain.h"
 #include "app/qt/fSortOptions.h"
 #include "text/CodePage.h"

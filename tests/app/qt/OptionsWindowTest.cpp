@@ -303,7 +303,8 @@ class OptionsWindowTest : public QObject {
     auto* tree = w->findChild<QTreeWidget*>("tvOptions");
     QStringList top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "인쇄", "백업", "FTP"}));
+    QCOMPARE(top, QStringList({"일반", "편집기", "문법 강조", "파일 필터", "내보내기", "자동 고침", "코드 템플릿", "인쇄",
+                               "백업", "FTP", "복구"}));
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QCOMPARE(tree->topLevelItem(1)->child(1)->text(0), QString("글꼴 및 색상"));
@@ -312,15 +313,12 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(w->CurrentPage(), opEditorDisplay);
     QCOMPARE(w->findChild<QLabel*>("lblTitle")->text(), QString("화면 표시"));
     QVERIFY(w->Page(opEditorDisplay)->isVisibleTo(w.get()));
-    // A factory joins its page at its place in the tree.
+    // A position without a factory has no entry; the others keep their order.
     TOptionPageFactories factories = DefaultOptionPages();
-    factories[opCodeTemplate] = [](const TOptionPageContext& c) {
-      auto* page = new QLabel("templates", c.Parent);
-      return TOptionPage{page, [] {}, [] {}};
-    };
-    TfrmOptions withTemplates(factories, Ini());
-    tree = withTemplates.findChild<QTreeWidget*>("tvOptions");
-    QCOMPARE(tree->topLevelItem(5)->text(0), QString("코드 템플릿"));
+    factories[opCodeTemplate] = nullptr;
+    TfrmOptions withoutTemplates(factories, Ini());
+    tree = withoutTemplates.findChild<QTreeWidget*>("tvOptions");
+    QCOMPARE(tree->topLevelItem(5)->text(0), QString("자동 고침"));
     QCOMPARE(tree->topLevelItem(6)->text(0), QString("인쇄"));
   }
 
@@ -409,8 +407,7 @@ class OptionsWindowTest : public QObject {
     auto label = [page](const char* name) { return page->findChild<QLabel*>(name)->text(); };
     auto* date = page->findChild<QComboBox*>("cbDateFormat");
     auto* time = page->findChild<QComboBox*>("cbTimeFormat");
-    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    QCOMPARE(label("lblDateExample"), korean.toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(label("lblDateExample"), QDate::currentDate().toString("yyyy-MM-dd"));  // "c": as a Korean desktop writes it
     date->setEditText("yyyy'년' M'월' d'일' dddd");
     QVERIFY(label("lblDateExample").startsWith(QString::number(QDate::currentDate().year()) + "년 "));
     QVERIFY(label("lblDateExample").endsWith("요일"));

@@ -1,44 +1,14 @@
 // The editor's "compare and merge" command starts the real quordiff program beside it with the
 // names of its documents: both of exactly two, else the active one, none without documents.
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 
+#include "RunningPrograms.h"
 #include "app/QuorEdit.h"
 #include "app/qt/fQuorEditMain.h"
-
-namespace {
-
-struct Started {
-  int pid = 0;
-  QStringList arguments;
-};
-
-// The processes running `program`, with their arguments.
-QList<Started> Running(const QString& program) {
-  QList<Started> found;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool number = false;
-    const int pid = entry.toInt(&number);
-    if (!number) continue;
-    std::ifstream in("/proc/" + entry.toStdString() + "/cmdline", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    QStringList argv = QString::fromUtf8(QByteArray::fromStdString(ss.str())).split(QChar(0));
-    if (!argv.isEmpty() && argv.last().isEmpty()) argv.removeLast();
-    if (argv.isEmpty() || argv.first() != program) continue;
-    argv.removeFirst();
-    found.append({pid, argv});
-  }
-  return found;
-}
-
-}  // namespace
 
 class CompMergeLaunchTest : public QObject {
   Q_OBJECT
@@ -54,10 +24,10 @@ class CompMergeLaunchTest : public QObject {
   // Triggers the command and returns the arguments of the program it started.
   QStringList Launch(TfrmQuorEditMain& w) {
     w.findChild<QAction*>(QStringLiteral("actCompMerge"))->trigger();
-    QList<Started> started;
-    if (!QTest::qWaitFor([&] { return !(started = Running(m_program)).isEmpty(); }, 10000)) return {QStringLiteral("none")};
-    for (const Started& s : started) ::kill(s.pid, SIGTERM);
-    (void)QTest::qWaitFor([&] { return Running(m_program).isEmpty(); }, 5000);
+    QList<TRunningProgram> started;
+    if (!QTest::qWaitFor([&] { return !(started = RunningPrograms(m_program)).isEmpty(); }, 10000)) return {QStringLiteral("none")};
+    for (const TRunningProgram& s : started) ::kill(s.pid, SIGTERM);
+    (void)QTest::qWaitFor([&] { return RunningPrograms(m_program).isEmpty(); }, 5000);
     return started.first().arguments;
   }
 
@@ -88,7 +58,7 @@ class CompMergeLaunchTest : public QObject {
     QFile::remove(m_program);
     w.findChild<QAction*>(QStringLiteral("actCompMerge"))->trigger();
     QTest::qWait(300);
-    QVERIFY(Running(m_program).isEmpty());
+    QVERIFY(RunningPrograms(m_program).isEmpty());
   }
 };
 

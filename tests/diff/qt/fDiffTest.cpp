@@ -255,7 +255,9 @@ class fDiffTest : public DiffWindowTestBase {
     tick.start(20);
     auto* progress = w.findChild<QProgressBar*>("pbCompare");
     QTRY_VERIFY(progress->isVisible());
-    QVERIFY(ticks > 5);  // the event loop ran all along
+    // the event loop runs all along (waited for: on a loaded machine the bar may come first)
+    QTRY_VERIFY(ticks > 5);
+    QVERIFY(w.Comparing());
     w.findChild<QToolButton*>("btnCancelCompare")->click();
     QTRY_VERIFY(!w.Comparing());
     QCOMPARE(w.StatusText(0), QStringLiteral("비교를 취소했습니다."));

@@ -93,9 +93,17 @@ class OptionPrintTest : public QObject {
         {"ampm hh:mm:ss", "오후 02:07:09"},  // with ampm the hours count to 12
         {"yyyy-mm-dd", "2024-03-05"},  // m elsewhere is the month
         {"\"at\" hh", "at 14"},
+        // whole-format letters: what a Korean desktop writes, the date alone, never a time zone
+        {"c", "2024-03-05"},
+        {"t", "오후 2:07"},
+        {"tt", "오후 2:07:09"},
+        {"c t", "2024-03-05 오후 2:07"},
     };
     for (const Case& c : cases)
       QCOMPARE(FormatDateTimeText(QString::fromUtf8(c.format), when, korean), QString::fromUtf8(c.expected));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QCOMPARE(FormatDateTimeText(QStringLiteral("c"), when, english), QStringLiteral("3/5/24"));
+    QCOMPARE(FormatDateTimeText(QStringLiteral("tt"), when, english), QStringLiteral("2:07:09 PM"));
     QCOMPARE(ClassLibraryDateTimeFormat(QStringLiteral("AP h:mm:ss t")), QStringLiteral("ampm h:mm:ss"));
     QCOMPARE(ClassLibraryDateTimeFormat(QStringLiteral("yyyy. M. d. dddd")), QStringLiteral("yyyy. M. d. dddd"));
     QCOMPARE(ClassLibraryDateTimeFormat(QStringLiteral("HH:mm")), QStringLiteral("hh:mm"));

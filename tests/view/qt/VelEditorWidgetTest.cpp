@@ -59,6 +59,34 @@ class VelEditorWidgetTest : public QObject {
     QVERIFY(cjk.supportsCharacter(QChar(0x6F22)));  // 漢
   }
 
+  void rowsHoldTheInkOfEveryFaceTheyDrawWith() {
+    // Coding fonts whose declared descent is shorter than their "g" and "_" lost the bottoms of
+    // those letters to the row below; the CJK face is measured as well.
+    for (const char* family : {"NanumGothicCoding", "Noto Sans Mono CJK KR", "DejaVu Sans Mono"}) {
+      if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) continue;
+      for (int size : {9, 10, 12, 16}) {
+        TVelEditorWidget w;
+        w.SetEditorFont(QString::fromLatin1(family), size);
+        const int above = w.RowAscent(), below = w.RowHeight() - w.Presentation().LineSpace - above;
+        const QRawFont faces[] = {QRawFont::fromFont(w.EditorFont(), QFontDatabase::Latin), w.FallbackFace()};
+        for (const QRawFont& face : faces) {
+          QVERIFY(face.isValid());
+          for (QChar ch : QStringView(u"gjpqy_|\u00C0\u00C9\uD55C\uAE00\u6F22")) {
+            quint32 glyph = 0;
+            int n = 1;
+            if (!face.glyphIndexesForChars(&ch, 1, &glyph, &n) || glyph == 0) continue;
+            if (&face == &faces[1] && faces[0].supportsCharacter(ch)) continue;  // drawn by the first face
+            const QRectF ink = face.boundingRect(glyph);
+            const QByteArray where = QByteArray(family) + " " + QByteArray::number(size) + " U+" +
+                                     QByteArray::number(ch.unicode(), 16);
+            QVERIFY2(-ink.top() <= above, where.constData());
+            QVERIFY2(ink.bottom() <= below, where.constData());
+          }
+        }
+      }
+    }
+  }
+
   void dragSelectsLinesAndAltDragSelectsAColumnBlock() {
     for (bool wrap : {false, true}) {
       TVelEditorWidget w;
@@ -167,6 +195,30 @@ class VelEditorWidgetTest : public QObject {
     w.Editor().SetSelEnd({1, 0});
     const QImage selected = w.viewport()->grab().toImage();
     QVERIFY(darkPixels(selected) > cell.width() * cell.height() / 2);
+  }
+
+  void columnBlockStopsAtEachLinesEnd() {
+    TVelEditorWidget w;
+    w.resize(400, 200);
+    w.Editor().SetText("abcdef\n\nab");
+    w.show();
+    w.Editor().SetBlockMode(abmColumn);
+    w.Editor().SetSelStart({1, 0});
+    w.Editor().SetSelEnd({5, 2});
+    const QImage img = w.viewport()->grab().toImage();
+    // Dark pixels in the cells of columns first..last of a row (the background is light).
+    auto dark = [&](int line, int first, int last) {
+      const QRect t = w.TextRect();
+      int n = 0;
+      for (int y = t.top() + line * w.RowHeight(); y < t.top() + (line + 1) * w.RowHeight(); ++y)
+        for (int x = t.left() + first * w.CharWidth(); x < t.left() + (last + 1) * w.CharWidth(); ++x)
+          n += qGray(img.pixel(x, y)) < 128;
+      return n;
+    };
+    const int cellArea = w.CharWidth() * w.RowHeight();
+    QVERIFY(dark(0, 1, 4) > 2 * cellArea);  // inside the text: inverted
+    QCOMPARE(dark(1, 0, 6), 0);              // the empty line: nothing
+    QCOMPARE(dark(2, 2, 6), 0);              // past "ab": nothing
   }
 
   void keysRunTheKeyMapsCommands() {

@@ -1,5 +1,5 @@
-// The main status bar "SB": 13 panels of fixed widths (panel 12 takes the rest) and the CAPS
-// indicator, which a 500 ms timer keeps in step with the Caps Lock state.
+// The status bar of the main window and the script window: 13 panels of fixed widths (panel 12
+// takes the rest) and the CAPS indicator, which a 500 ms timer keeps in step with Caps Lock.
 #pragma once
 
 #include "app/MainStatusPanels.h"

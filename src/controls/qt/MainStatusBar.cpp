@@ -1,9 +1,10 @@
-#include "app/qt/MainStatusBar.h"
+#include "controls/qt/MainStatusBar.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 #include <X11/XKBlib.h>
 
@@ -18,8 +19,10 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent), m_capsTime
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(panel.Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    // The widths are the least a panel gets; a longer catalogue text widens its panel.
-    label->setMinimumWidth(i == 0 ? 60 : panel.Width);
+    // The widths are the least a panel gets; a longer catalogue text widens its panel. The caret
+    // panels hold seven digits, so they keep their width as the caret moves through a big file.
+    const int digits = label->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12;
+    label->setMinimumWidth(i <= 1 ? std::max(panel.Width, digits) : panel.Width);
     if (panel.BoldRed) label->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
     // Panel 12 fills what the others leave.
     addWidget(label, i == MainStatusPanelCount - 1 ? 1 : 0);
