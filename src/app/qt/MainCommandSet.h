@@ -36,6 +36,8 @@ class TMainCommandSet : public QObject {
 
   // Builds tbMain from a stored layout (empty: the built-in one) once the lists are wired.
   void BuildMainToolBar(const std::string& layout);
+  // Builds tbMain from exactly this layout: an empty one leaves the toolbar without buttons.
+  void ApplyMainToolBarLayout(const std::string& layout);
   void LoadLists(const TMruStore& store);
   void SaveLists(TMruStore& store) const;
 

@@ -38,7 +38,6 @@ void TfrmQuorEditMain::InstallAuxWindowCommands() {
   });
   // Not built yet: kept out of reach rather than doing nothing.
   a.Action("actInsertSpecialChar")->setVisible(false);
-  if (QAction* customize = m_commands->Menus().Item("mnuCustomizeToolbar")) customize->setVisible(false);
   a.SetHandler("actInsertAutoNumber", [this] {
     if (!ActiveVelEditor()) return;
     TfrmAutoNumber form(this);

@@ -200,6 +200,7 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallFunctionListCommands();
   InstallSidePaneCommands();
   InstallAuxWindowCommands();
+  InstallToolbarEditCommands();
   InstallPrintCommands();
   InstallRecoveryCommands();
   InstallFtpCommands();
@@ -542,7 +543,8 @@ void TfrmQuorEditMain::LoadCommandSettings() {
   TIniMruStore store(ini);
   m_commands->LoadLists(store);
   RefreshNewFileTypes();
-  m_commands->BuildMainToolBar(ini.ReadString("MainWindow", "Toolbar", ""));
+  // A toolbar emptied in the customisation window stays empty; only a missing key gives the default.
+  m_commands->ApplyMainToolBarLayout(ini.ReadString("MainWindow", "Toolbar", DefaultMainToolbarLayout));
   const bool locked = ini.ReadBool("MainWindow", "LockToolbar", false);
   m_commands->Actions().Action("actLockToolbar")->setChecked(locked);
   m_commands->ToolBars().SetLocked(locked);

@@ -32,6 +32,7 @@
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
 #include "app/qt/fOptions.h"
+#include "app/qt/fEditToolbar.h"
 #include "app/qt/fSortOptions.h"
 #include "controls/qt/fFontChooser.h"
 #include "printing/qt/fOptionPrint.h"
@@ -73,7 +74,7 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
                                 "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmFontChooser",
-                                "TfrmOptionRecovery"};
+                                "TfrmOptionRecovery", "TfrmEditToolbar"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -163,6 +164,7 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmFTPSite);
     forms.emplace_back(new TfrmOptionFTP);
     forms.emplace_back(new TfrmFontChooser(QFont(), true));
+    forms.emplace_back(new TfrmEditToolbar({}, {}, {}));
     return forms;
   }
 
