@@ -27,6 +27,12 @@ QIcon SeparatorIcon() {
   return QIcon(pixmap);
 }
 
+// The selected row; a list that got the focus has a current row that is not selected.
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.front());
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -98,10 +104,10 @@ TfrmEditToolbar::TfrmEditToolbar(std::vector<TToolbarEntry> available, std::vect
   resize(600, 440);
 
   connect(m_btnAdd, &QPushButton::clicked, this,
-          [this] { ShowInUse(m_edit.Add(m_available->currentRow(), m_inUse->currentRow())); });
-  connect(m_btnDelete, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.Delete(m_inUse->currentRow())); });
-  connect(m_btnUp, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.MoveUp(m_inUse->currentRow())); });
-  connect(m_btnDown, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.MoveDown(m_inUse->currentRow())); });
+          [this] { ShowInUse(m_edit.Add(SelectedRow(m_available), SelectedRow(m_inUse))); });
+  connect(m_btnDelete, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.Delete(SelectedRow(m_inUse))); });
+  connect(m_btnUp, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.MoveUp(SelectedRow(m_inUse))); });
+  connect(m_btnDown, &QPushButton::clicked, this, [this] { ShowInUse(m_edit.MoveDown(SelectedRow(m_inUse))); });
   connect(btnApply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     Apply();
@@ -109,7 +115,7 @@ TfrmEditToolbar::TfrmEditToolbar(std::vector<TToolbarEntry> available, std::vect
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   for (QListWidget* list : {static_cast<QListWidget*>(m_available), static_cast<QListWidget*>(m_inUse)})
-    connect(list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 
   FillAvailable();
   ShowInUse(-1);
@@ -153,9 +159,9 @@ void TfrmEditToolbar::ShowInUse(int select) {
 }
 
 void TfrmEditToolbar::UpdateButtons() {
-  const int row = m_inUse->currentRow();
+  const int row = SelectedRow(m_inUse);
   const int count = m_inUse->count();
-  m_btnAdd->setEnabled(m_available->currentRow() >= 0);
+  m_btnAdd->setEnabled(SelectedRow(m_available) >= 0);
   m_btnDelete->setEnabled(row >= 0);
   m_btnUp->setEnabled(row > 0);
   m_btnDown->setEnabled(row >= 0 && row + 1 < count);
@@ -166,7 +172,7 @@ void TfrmEditToolbar::DropAvailable(int from, int row) { ShowInUse(m_edit.Add(fr
 void TfrmEditToolbar::DropInUse(int from, int row) { ShowInUse(m_edit.Exchange(from, row)); }
 
 void TfrmEditToolbar::DropOnAvailable(int from) {
-  const int row = m_inUse->currentRow();
+  const int row = SelectedRow(m_inUse);
   const int next = m_edit.Delete(from);
   ShowInUse(row == from ? next : row > from ? row - 1 : row);
 }
