@@ -97,16 +97,8 @@ void TToolbarEntryList::startDrag(Qt::DropActions) {
   drag->exec(Qt::MoveAction);
 }
 
-void TToolbarEntryList::dragEnterEvent(QDragEnterEvent* event) {
-  int row = 0;
-  if (!SourceOf(event->mimeData(), &row)) {
-    event->ignore();
-    return;
-  }
-  event->setDropAction(Qt::MoveAction);
-  event->accept();
-  Track(event->position().toPoint());
-}
+// An entering drag is answered as a move over the list.
+void TToolbarEntryList::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TToolbarEntryList::dragMoveEvent(QDragMoveEvent* event) {
   int row = 0;
