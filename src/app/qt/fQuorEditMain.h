@@ -109,6 +109,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   // The side pane and the project group commands (fQuorEditMainSidePane.cpp).
   void InstallSidePaneCommands();
   void InstallAuxWindowCommands();  // fQuorEditMainAuxWindows.cpp
+  // Replaces the active document's selection as typed text (a Johab document gets Johab); false
+  // when no document is open.
+  bool InsertTypedText(std::string bytes);
   void StartSidePane(const class TVelIniFile& ini);
   void ApplySidePaneSettings(const class TVelIniFile& ini);
   // Loads a group, adds it to the recent list and shows the project page; nothing when missing.
