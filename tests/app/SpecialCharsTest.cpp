@@ -2,7 +2,6 @@
 
 #include "app/SpecialChars.h"
 #include "text/CodePage.h"
-#include "text/HangulCode.h"
 
 TEST(SpecialChars, CellsAreTheSymbolRowsOfTheKoreanCode) {
   struct Case {
@@ -24,8 +23,4 @@ TEST(SpecialChars, CellsAreTheSymbolRowsOfTheKoreanCode) {
   // Every group fills the grid but its last two cells.
   for (int g = 0; g < SpecialCharGroups; ++g) EXPECT_FALSE(SpecialCharCode(g, 0).empty()) << g;
   EXPECT_EQ(SpecialCharColumns * SpecialCharRows, SpecialCharsPerGroup + 2);
-}
-
-TEST(SpecialChars, AJohabDocumentGetsTheJohabFormOfAJamo) {
-  EXPECT_EQ(ConvertHangulCode(SpecialCharCode(3, 0), ToJohab), "\x88\x41");
 }

@@ -87,6 +87,7 @@ TfrmSpecialChar::TfrmSpecialChar(QWidget* parent) : QDialog(parent) {
   connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { ShowZoom(); });
   connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { InsertCurrent(); });
   FillGrid();
+  m_grid->setFocus();  // arrows move in the grid, Page Up/Down change the group
 }
 
 int TfrmSpecialChar::Group() const { return m_cbGroup->currentIndex(); }

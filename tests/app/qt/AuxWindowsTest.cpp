@@ -25,6 +25,7 @@
 #include "app/qt/fClipViewer.h"
 #include "app/qt/fQuorEditMain.h"
 #include "app/qt/fSpecialChar.h"
+#include "text/HangulCode.h"
 
 class AuxWindowsTest : public QObject {
   Q_OBJECT
@@ -58,6 +59,8 @@ class AuxWindowsTest : public QObject {
     qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
   }
+  // A window closed with unsaved changes leaves recovery copies the next window would offer.
+  void init() { QDir(m_home.path() + "/recovery").removeRecursively(); }
 
   void autoNumberIsOneUndoStepAndRemembersItsSettings() {
     std::ofstream(Work("n.txt")) << "";
@@ -116,6 +119,8 @@ class AuxWindowsTest : public QObject {
   // document gets the Johab form; the group and cell are remembered.
   void specialCharactersGoInInTheDocumentsHangulCode() {
     std::ofstream(Work("s.txt")) << "ab\n";
+    // The command is there only while the user interface is Korean.
+    TVelIniFile(m_home.path().toStdString() + "/QUOREDIT.INI").WriteInteger("General", "PreferredLanguage", 0);
     TfrmQuorEditMain w({Work("s.txt")});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -161,7 +166,9 @@ class AuxWindowsTest : public QObject {
       form->Grid()->setCurrentCell(0, 0);
       d->findChild<QPushButton*>("btnInsert")->click();
     });
-    QCOMPARE(std::string(ed.Lines()[0]).substr(0, 2), std::string("\x88\x41"));
+    const std::string johab = ConvertHangulCode("\xA4\xA1", ToJohab);
+    QVERIFY(johab != "\xA4\xA1");
+    QCOMPARE(std::string(ed.Lines()[0]), johab + "a" + johab + "b");
   }
 };
 

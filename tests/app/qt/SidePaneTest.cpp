@@ -47,6 +47,8 @@ class SidePaneTest : public QObject {
   void init() {
     QFile::remove(m_home.path() + "/QUOREDIT.INI");
     QuorEdit() = TQuorEdit();
+    // A window closed with unsaved changes leaves recovery copies the next window would offer.
+    QDir(m_home.path() + "/recovery").removeRecursively();
   }
 
   void projectGroupSavedClosedAndReopenedIsTheSame() {
