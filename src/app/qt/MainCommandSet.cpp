@@ -227,4 +227,5 @@ void TMainCommandSet::IdleUpdate() {
     if (state.DocumentCount == 0) status.HasDocument = false;
     m_statusBar->Apply(MainStatusPanelTexts(status, m_msg));
   }
+  for (const auto& handler : m_idleHandlers) handler();
 }

@@ -61,6 +61,8 @@ class TMainCommandSet : public QObject {
 
   // One idle pass now (also run by the event loop).
   void IdleUpdate();
+  // Runs on every idle pass after the actions' rules (windows that follow the active document).
+  void AddIdleHandler(std::function<void()> handler) { m_idleHandlers.push_back(std::move(handler)); }
   const TMainIdleResult& LastIdleResult() const { return m_result; }
 
  private:
@@ -78,6 +80,7 @@ class TMainCommandSet : public QObject {
   TMruList m_projectMru = MakeProjectMru();
   TMruList m_fontMru = MakeFontMru();
   std::function<TMainIdleState()> m_stateProvider;
+  std::vector<std::function<void()>> m_idleHandlers;
   std::function<TStatusState()> m_statusProvider;
   TStatusMessageFn m_msg;
   std::function<void(const std::string&)> m_openFile, m_openProject, m_chooseFont;

@@ -9,6 +9,7 @@
 
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
+#include "controls/qt/NamedWidget.h"
 
 namespace {
 constexpr const char* Section = "AutoIncNumber";
@@ -32,10 +33,10 @@ TfrmAutoNumber::TfrmAutoNumber(QWidget* parent) : QDialog(parent) {
   m_edCount = new QSpinBox(this);
   m_edCount->setObjectName(QStringLiteral("edCount"));
   m_edCount->setRange(1, 1000000);
-  form->addRow(QStringLiteral("형식 문자열"), m_edFormat);
-  form->addRow(QStringLiteral("시작 번호"), m_edStart);
-  form->addRow(QStringLiteral("증감량"), m_edDiff);
-  form->addRow(QStringLiteral("횟수"), m_edCount);
+  form->addRow(NamedLabel(this, "lblFormat", QStringLiteral("형식 문자열"), m_edFormat), m_edFormat);
+  form->addRow(NamedLabel(this, "lblStartNo", QStringLiteral("시작 번호"), m_edStart), m_edStart);
+  form->addRow(NamedLabel(this, "lblDiff", QStringLiteral("증감량"), m_edDiff), m_edDiff);
+  form->addRow(NamedLabel(this, "lblCount", QStringLiteral("횟수"), m_edCount), m_edCount);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOK"));
   buttons->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));

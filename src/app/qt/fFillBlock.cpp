@@ -11,6 +11,7 @@
 
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
+#include "controls/qt/NamedWidget.h"
 
 namespace {
 constexpr const char* Section = "FillBlock";
@@ -24,7 +25,7 @@ TfrmFillBlock::TfrmFillBlock(QWidget* parent) : QDialog(parent) {
   auto* top = new QFormLayout;
   m_edFill = new QLineEdit(this);
   m_edFill->setObjectName(QStringLiteral("edFillStr"));
-  top->addRow(QStringLiteral("채울 문자열"), m_edFill);
+  top->addRow(NamedLabel(this, "lblFillStr", QStringLiteral("채울 문자열"), m_edFill), m_edFill);
   layout->addLayout(top);
   auto* options = new QGroupBox(this);
   auto* optionsLayout = new QVBoxLayout(options);
@@ -50,8 +51,8 @@ TfrmFillBlock::TfrmFillBlock(QWidget* parent) : QDialog(parent) {
   m_edDiff->setObjectName(QStringLiteral("edDiff"));
   incLayout->addRow(m_cbAutoInc);
   incLayout->addRow(m_cbCurrent);
-  incLayout->addRow(QStringLiteral("시작 번호"), m_edStart);
-  incLayout->addRow(QStringLiteral("증감량"), m_edDiff);
+  incLayout->addRow(NamedLabel(inc, "lblStartNumber", QStringLiteral("시작 번호"), m_edStart), m_edStart);
+  incLayout->addRow(NamedLabel(inc, "lblDiff", QStringLiteral("증감량"), m_edDiff), m_edDiff);
   layout->addWidget(inc);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOK"));

@@ -432,7 +432,9 @@ void TfrmQuorEditMain::dropEvent(QDropEvent* event) {
 void TfrmQuorEditMain::OpenDroppedNames(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     std::string name = url.isLocalFile() ? S(url.toLocalFile()) : S(url.toString());
-    if (url.isLocalFile() && ExistingFile(name))
+    if (url.isLocalFile() && ExistingFile(name) && IsProjectGroupName(name))
+      OpenProjectGroup(name);
+    else if (url.isLocalFile() && ExistingFile(name))
       m_documents.OpenDocument(name);
     else
       ShowMessageNo(79, name);

@@ -110,6 +110,9 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void InstallSidePaneCommands();
   void InstallAuxWindowCommands();  // fQuorEditMainAuxWindows.cpp
   void InstallToolbarEditCommands();  // fQuorEditMainToolbarEdit.cpp
+  // Replaces the active document's selection as typed text (a Johab document gets Johab); false
+  // when no document is open.
+  bool InsertTypedText(std::string bytes);
   void StartSidePane(const class TVelIniFile& ini);
   void ApplySidePaneSettings(const class TVelIniFile& ini);
   // Loads a group, adds it to the recent list and shows the project page; nothing when missing.

@@ -1,4 +1,5 @@
-// The small windows of the main window's commands: fill block and auto number.
+// The small windows of the main window's commands: the clipboard viewer, special characters,
+// fill block and auto number.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -10,8 +11,10 @@
 #include "app/qt/fClipViewer.h"
 #include "app/qt/fFillBlock.h"
 #include "app/qt/fQuorEditMain.h"
+#include "app/qt/fSpecialChar.h"
 #include "app/qt/TranslateForm.h"
 #include "controls/qt/QuorEditUtilsQt.h"
+#include "text/HangulCode.h"
 #include "text/VelEditor.h"
 #include "view/qt/QtAnsi.h"
 #include "view/qt/VelEditorWidget.h"
@@ -20,24 +23,23 @@ void TfrmQuorEditMain::InstallAuxWindowCommands() {
   TMainActions& a = m_commands->Actions();
   // Created now so it records every clip from the start; shown on demand.
   auto* clips = new TfrmClipViewer(this);
-  clips->InsertIntoDocument = [this](const QString& text) {
-    TVelEditor* ed = ActiveVelEditor();
-    if (!ed) return false;
-    if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
-    ed->SetSelText(QStringToAnsi(text));
-    return true;
-  };
-  if (auto* menu = clips->findChild<QMenu*>(QStringLiteral("mnuClipboard")))
-    connect(menu, &QMenu::aboutToShow, clips,
-            [this, clips] { clips->InsertAction()->setEnabled(!m_documents.Items().empty()); });
+  clips->InsertIntoDocument = [this](const QString& text) { return InsertTypedText(QStringToAnsi(text)); };
+  m_commands->AddIdleHandler([this, clips] { clips->InsertAction()->setEnabled(!m_documents.Items().empty()); });
   a.SetHandler("actViewClipViewer", [this, clips] {
     TranslateForm(clips, m_multiLang);
     clips->SetColumnTitles();
     clips->show();
     clips->raise();
   });
-  // Not built yet: kept out of reach rather than doing nothing.
-  a.Action("actInsertSpecialChar")->setVisible(false);
+  a.SetHandler("actInsertSpecialChar", [this] {
+    if (!ActiveVelEditor()) return;
+    TfrmSpecialChar form(this);
+    TranslateForm(&form, m_multiLang);
+    form.InsertChar = [this](const std::string& code) { InsertTypedText(code); };
+    form.LoadSettings();
+    CenterForm(&form, this);
+    form.exec();
+  });
   a.SetHandler("actInsertAutoNumber", [this] {
     if (!ActiveVelEditor()) return;
     TfrmAutoNumber form(this);
@@ -72,4 +74,13 @@ void TfrmQuorEditMain::InstallAuxWindowCommands() {
       ShowWarningText(e.what());
     }
   });
+}
+
+bool TfrmQuorEditMain::InsertTypedText(std::string bytes) {
+  TVelEditor* ed = ActiveVelEditor();
+  if (!ed) return false;
+  if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
+  if (ed->HanguelCodeType() == aectJohab) ConvertHangulCodeInPlace(bytes, ToJohab);
+  ed->SetSelText(bytes);
+  return true;
 }

@@ -12,6 +12,7 @@
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/SupportExplorer.h"
 #include "app/qt/SupportProject.h"
+#include "app/qt/SupportTemplates.h"
 #include "app/qt/fQuorEditMain.h"
 #include "app/qt/fSupport.h"
 #include "controls/qt/QuorEditUtilsQt.h"
@@ -54,8 +55,18 @@ void TfrmQuorEditMain::InstallSidePaneCommands() {
       d->deleteLater();
     }
   }
-  // The template list has no model to show yet: its page stays out of reach.
-  a.Action("actViewTemplatesPage")->setVisible(false);
+  TSupportTemplates& templates = m_support->Templates();
+  templates.ActiveTemplates = [this]() -> TVelCodeTemplates* {
+    TDocument* doc = m_documents.Active();
+    return doc ? &doc->CodeTemplates() : nullptr;
+  };
+  templates.InsertCode = [this](const std::string& code) {
+    TDocument* doc = m_documents.Active();
+    if (!doc) return;
+    doc->CodeTemplates().InsertTemplate(code);
+    if (TVelEditorWidget* w = ActiveEditorWidget()) w->setFocus();
+  };
+  m_commands->AddIdleHandler([this] { m_support->Templates().RefreshTemplateList(); });
 
   m_support->InsertText = [this](const std::string& bytes) {
     TVelEditorWidget* w = ActiveEditorWidget();

@@ -18,6 +18,7 @@
 #include "app/qt/MainActions.h"
 #include "app/qt/SupportExplorer.h"
 #include "app/qt/SupportProject.h"
+#include "app/qt/SupportTemplates.h"
 #include "text/DataFolders.h"
 #include "view/qt/QtAnsi.h"
 
@@ -80,7 +81,9 @@ TfrmSupport::TfrmSupport(TMainActions& actions, QWidget* parent) : QWidget(paren
   m_nbLeftPane->addWidget(m_vtAscii);
   m_nbLeftPane->addWidget(m_explorer);
   m_nbLeftPane->addWidget(projectPage);
-  for (int i = PageTemplates; i < PageCount; ++i) m_nbLeftPane->addWidget(new QWidget(m_nbLeftPane));
+  m_templates = new TSupportTemplates(m_nbLeftPane);
+  m_nbLeftPane->addWidget(m_templates);
+  m_nbLeftPane->addWidget(new QWidget(m_nbLeftPane));  // the function list takes its place
   connect(m_nbLeftPane, &QStackedWidget::currentChanged, this, [this](int index) {
     if (index >= 0 && index < PageCount && m_pageActions[index]) m_pageActions[index]->setChecked(true);
   });

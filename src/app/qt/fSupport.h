@@ -13,6 +13,7 @@ class QToolBar;
 class TMainActions;
 class TSupportExplorer;
 class TSupportProject;
+class TSupportTemplates;
 
 class TfrmSupport : public QWidget {
   Q_OBJECT
@@ -36,6 +37,7 @@ class TfrmSupport : public QWidget {
 
   TSupportExplorer& Explorer() const { return *m_explorer; }
   TSupportProject& Project() const { return *m_project; }
+  TSupportTemplates& Templates() const { return *m_templates; }
   QTableWidget* AsciiTable() const { return m_vtAscii; }
   // Runs when a page comes to the front; the page's action gets checked.
   QAction* PageAction(int index) const { return m_pageActions[index]; }
@@ -52,6 +54,7 @@ class TfrmSupport : public QWidget {
   QTableWidget* m_vtAscii;
   TSupportExplorer* m_explorer;
   TSupportProject* m_project;
+  TSupportTemplates* m_templates;
   QAction* m_pageActions[PageCount];
   bool m_firstShow = true;
 };

@@ -1,5 +1,6 @@
 // The side pane inside the main window: project groups through the main window's commands,
-// the explorer following real file changes, the ASCII table inserting into a document.
+// the explorer following real file changes, the ASCII table and the template list inserting into
+// a document.
 #include <QAction>
 #include <QListWidget>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/SupportExplorer.h"
 #include "app/qt/SupportProject.h"
+#include "app/qt/SupportTemplates.h"
 #include "app/qt/fQuorEditMain.h"
 #include "app/qt/fSupport.h"
 
@@ -45,6 +47,8 @@ class SidePaneTest : public QObject {
   void init() {
     QFile::remove(m_home.path() + "/QUOREDIT.INI");
     QuorEdit() = TQuorEdit();
+    // A window closed with unsaved changes leaves recovery copies the next window would offer.
+    QDir(m_home.path() + "/recovery").removeRecursively();
   }
 
   void projectGroupSavedClosedAndReopenedIsTheSame() {
@@ -92,6 +96,23 @@ class SidePaneTest : public QObject {
     QVERIFY(pane->Project().SaveProjectGroup(Work("copy.qpj")));
     QCOMPARE(Read(Work("copy.qpj")), saved);
     QCOMPARE(QuorEdit().ProjectGroupFileName, Work("copy.qpj"));
+  }
+
+  // A dropped group file opens as the group; other dropped files open as documents.
+  void aDroppedGroupFileOpensAsTheGroup() {
+    const std::string group = Work("dropped.qpj");
+    std::ofstream(group, std::ios::binary) << "Cat\r\n\tx.txt\r\n";
+    std::ofstream(Work("plain.txt")) << "p\n";
+    TfrmQuorEditMain w({});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.OpenDroppedNames({QUrl::fromLocalFile(QString::fromStdString(group)),
+                        QUrl::fromLocalFile(QString::fromStdString(Work("plain.txt")))});
+    QCOMPARE(QuorEdit().ProjectGroupFileName, group);
+    QCOMPARE(w.SidePane()->CurrentPage(), int(TfrmSupport::PageProject));
+    QVERIFY(Find(w.SidePane()->Project().Tree(), "x.txt"));
+    QCOMPARE(w.Documents().Items().size(), size_t(1));
+    QCOMPARE(w.Documents().Active()->FileName(), Work("plain.txt"));
   }
 
   void aSaveThatFailsKeepsTheGroupName() {
@@ -152,6 +173,47 @@ class SidePaneTest : public QObject {
     QCOMPARE(QString::fromStdString(std::string(ed.Lines()[0])), QStringLiteral("xAy"));
     ed.Undo();
     QCOMPARE(QString::fromStdString(std::string(ed.Lines()[0])), QStringLiteral("xy"));
+  }
+
+  // The page lists the active document's templates, reads the file again when it is rewritten,
+  // finds the last template by its first letters and inserts on Enter; no document, no rows.
+  void templatePageFollowsTheActiveDocument() {
+    const std::string cdt = Work("t.cdt");
+    std::ofstream(cdt, std::ios::binary) << "<N>while</N><D>loop</D><C>while (|) {}</C>\r\n"
+                                             "<N>if</N><C>if (|)</C>\r\n<N>fori</N><D>for</D><C>for</C>\r\n";
+    std::ofstream(Work("t.c")) << "\n";
+    TfrmQuorEditMain w({Work("t.c")});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Documents().Active()->TemplateFile = cdt;
+    Run(w, "actViewTemplatesPage");
+    QCOMPARE(w.SidePane()->CurrentPage(), int(TfrmSupport::PageTemplates));
+    TSupportTemplates& list = w.SidePane()->Templates();
+    QCOMPARE(list.RowCount(), 3);
+    QAbstractItemModel* model = list.model();
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("while"));
+    QCOMPARE(model->index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("loop"));
+    QVERIFY(model->index(1, 0).data(Qt::ToolTipRole).toString().endsWith(QStringLiteral(":\nif (|)")));
+
+    list.setCurrentIndex(model->index(0, 0));
+    list.keyboardSearch(QStringLiteral("W"));
+    QCOMPARE(list.currentIndex().row(), 2);
+    QTest::keyClick(&list, Qt::Key_Return);
+    TVelEditor& ed = dynamic_cast<TVelEditorDocument&>(w.Documents().Active()->Editor()).Editor();
+    QCOMPARE(QString::fromStdString(std::string(ed.Lines()[0])), QStringLiteral("while () {}"));
+    QCOMPARE(ed.CaretX(), 7);
+
+    std::ofstream(cdt, std::ios::binary | std::ios::app) << "<N>do</N><C>do</C>\r\n";
+    std::filesystem::last_write_time(cdt, std::filesystem::last_write_time(cdt) + std::chrono::seconds(2));
+    w.Commands().IdleUpdate();
+    QCOMPARE(list.RowCount(), 4);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("do"));
+
+    w.Documents().Active()->Editor().SetModified(false);
+    Run(w, "actCloseFile");
+    QVERIFY(w.Documents().Items().empty());
+    w.Commands().IdleUpdate();
+    QCOMPARE(list.RowCount(), 0);
   }
 };
 
