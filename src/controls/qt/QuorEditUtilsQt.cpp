@@ -1,5 +1,7 @@
 #include "controls/qt/QuorEditUtilsQt.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,6 +14,7 @@
 
 #include "app/QuorEditUtils.h"
 #include "app/ShellMessages.h"
+#include "app/VelMultiLanguage.h"
 
 namespace {
 
@@ -176,6 +179,9 @@ QStringList QtDialogFilters(const std::string& filter) {
 
 QString FileDialogFilter(const std::string& filter) {
   QStringList result = QtDialogFilters(filter);
-  result << QStringLiteral("모든 파일 (*)");
+  // A user's filter list may already end with its own "all files" entry; a second one only confuses.
+  const bool hasAllFiles = std::any_of(result.cbegin(), result.cend(),
+                                       [](const QString& entry) { return entry.endsWith(QLatin1String("(*)")); });
+  if (!hasAllFiles) result << QtDialogFilters(GetMsg(61));
   return result.join(QStringLiteral(";;"));
 }

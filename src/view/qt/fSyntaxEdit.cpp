@@ -19,6 +19,7 @@
 
 #include <filesystem>
 
+#include "app/VelMultiLanguage.h"
 #include "controls/qt/QuorEditUtilsQt.h"
 #include "view/qt/QtAnsi.h"
 
@@ -321,7 +322,7 @@ bool TfrmSyntaxEdit::Apply() {
 
   const QString name = m_txtFile->text().trimmed();
   if (name.isEmpty()) {
-    ShowWarning(this, QStringLiteral("문법 파일 이름이 없습니다."));
+    ShowWarning(this, QString::fromStdString(GetMsg(3302)));
     return false;
   }
   const std::string target = m_folders.WritableSyntaxFile(QStringToPath(name));
