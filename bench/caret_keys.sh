@@ -26,7 +26,7 @@ with open(sys.argv[1], "wb") as f:
         n = "%07d" % i
         f.write(('    if (value_%s > 0x1F) { count += compute("한글", %s); } // 가나\n' % (n, n)).encode("cp949"))
 PY
-mkdir -p "$work/home" "$work/run"
+mkdir -p "$work/home" "$work/run" "$work/tmp"
 chmod 700 "$work/run"
 printf '[General]\nPromptLargeFile=False\nSaveBookmark=False\nMaximizeEditor=True\n' > "$work/home/QUOREDIT.INI"
 
@@ -35,7 +35,9 @@ Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 &
 pids+=($!)
 sleep 1
 export DISPLAY=$display
-QUOREDIT_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$editor" "$work/big.c" > /dev/null 2>&1 &
+# Its own temporary folder too: the editor is killed at the end, and what it keeps there
+# (the function list's tag files of big.c) goes with the work folder.
+QUOREDIT_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" "$editor" "$work/big.c" > /dev/null 2>&1 &
 qe=$!
 pids+=($qe)
 

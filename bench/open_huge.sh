@@ -49,7 +49,7 @@ PY
 }
 
 home="$work/home"
-mkdir -p "$home" "$work/run"
+mkdir -p "$home" "$work/run" "$work/tmp"
 chmod 700 "$work/run"
 printf '[General]\nPromptLargeFile=False\nSaveBookmark=False\n' > "$home/QUOREDIT.INI"
 
@@ -59,7 +59,7 @@ median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "nan"; else if (NR 
 open_once() {
   local file=$1 log="$work/time.txt" err="$work/err.txt" t0 t1
   t0=$(date +%s%N)
-  env QT_QPA_PLATFORM=offscreen QUOREDIT_HOME="$home" XDG_RUNTIME_DIR="$work/run" \
+  env QT_QPA_PLATFORM=offscreen QUOREDIT_HOME="$home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" \
     QUOREDIT_TRACE_FIRST_PAINT=1 QUOREDIT_EXIT_AFTER_FIRST_PAINT=1 \
     /usr/bin/time -v -o "$log" "$editor" "$file" 2> "$err" > /dev/null || true
   local trace
