@@ -14,7 +14,7 @@ PACKAGES=(
   fonts-nanum fonts-noto-cjk
   python3 python3-pyftpdlib microsocks gnome-keyring dbus-daemon dbus-bin
   source-highlight python3-pygments
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool xclip imagemagick
   poppler-utils cups-daemon cups-client
   desktop-file-utils appstream dpkg-dev file
 )

@@ -135,7 +135,9 @@ void CollectFiles(const std::string& folder, const std::string& masks, std::vect
     std::string pattern = mask == "*.*" ? "*" : mask;
     for (const auto& name : names) {
       if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-      if (!DirectoryExists(base + name)) list.push_back(base + name);
+      // Only regular files: opening a FIFO or a device would block or read without end.
+      struct stat st {};
+      if (stat((base + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) list.push_back(base + name);
     }
   }
 }

@@ -42,8 +42,8 @@ void WriteIniInteger(const std::string& file, const std::string& section, const 
 void WriteIniString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value);
 
-// Appends folder + name of every non-folder entry matching one of masks (separated by blanks,
-// commas or semicolons); with recurse, sub-folders come first. Linked folders are not entered,
+// Appends folder + name of every regular file (no FIFO, socket or device) matching one of masks
+// (separated by blanks, commas or semicolons); with recurse, sub-folders come first. Linked folders are not entered,
 // so a link to an ancestor cannot recurse without end.
 void CollectFiles(const std::string& folder, const std::string& masks, std::vector<std::string>& list,
                   bool recurse);

@@ -13,7 +13,19 @@ void TVelCodeTemplates::Assign(const TVelCodeTemplates& source) {
 bool TVelCodeTemplates::LoadIfChanged() {
   if (m_fileName.empty() || m_fileName == m_loadedFrom || !ExistingFile(m_fileName)) return false;
   m_loadedFrom = m_fileName;
+  std::error_code ec;
+  m_loadedTime = std::filesystem::last_write_time(m_fileName, ec);
   m_templates.LoadFromFile(m_fileName);
+  return true;
+}
+
+bool TVelCodeTemplates::ReloadIfModified() {
+  if (m_loadedFrom.empty()) return false;
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(m_loadedFrom, ec);
+  if (ec || time == m_loadedTime) return false;
+  m_loadedTime = time;
+  m_templates.LoadFromFile(m_loadedFrom);
   return true;
 }
 

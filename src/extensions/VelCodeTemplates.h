@@ -2,6 +2,7 @@
 // of the chooser, and the expansion of a name typed before the caret.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class TVelCodeTemplates {
   // Reads FileName when it names an existing file other than the one read last; otherwise
   // the templates read before stay. True when it read. Read errors raise EFileError.
   bool LoadIfChanged();
+  // Reads the file read last again when it was rewritten since (its time changed). True when
+  // it read. Read errors raise EFileError.
+  bool ReloadIfModified();
   // The code of the template with this name (letter case ignored), or "".
   std::string FindCode(std::string_view name);
 
@@ -52,6 +56,7 @@ class TVelCodeTemplates {
   std::string m_font;
   TColor m_color = clWindow;
   std::string m_loadedFrom;
+  std::filesystem::file_time_type m_loadedTime{};
   TCodeTemplateList m_templates;
 };
 

@@ -89,6 +89,7 @@ TEST(QuorEditUtils, CollectFilesRecursesWithoutFollowingLinkLoops) {
   Touch(root + "/sub/c.txt");
   Touch(root + "/sub/deeper/d.txt");
   std::filesystem::create_directory_symlink(root, root + "/sub/loop");
+  ASSERT_EQ(mkfifo((root + "/sub/pipe.txt").c_str(), 0600), 0);  // would block a reader: never listed
   std::vector<std::string> list;
   CollectFiles(root, "*.txt; *.c", list, true);
   std::vector<std::string> expected = {root + "/sub/deeper/d.txt", root + "/sub/c.txt", root + "/a.TXT",

@@ -205,3 +205,24 @@ TEST(ChooserPosition, OpensBelowTheCaretOrFlipsAtTheDesktopEdges) {
 }
 
 }  // namespace
+
+TEST_F(CodeTemplateList, ARewrittenFileIsReadAgainOnlyWhenAsked) {
+  TempDir dir;
+  const std::string a = (dir / "a.cdt").string();
+  TVelCodeTemplates templates;
+  EXPECT_FALSE(templates.ReloadIfModified());  // nothing read yet
+  WriteFileSafely(a, "<N>x</N><C>old</C>");
+  templates.SetFileName(a);
+  ASSERT_TRUE(templates.LoadIfChanged());
+  EXPECT_FALSE(templates.ReloadIfModified());
+  WriteFileSafely(a, "<N>x</N><C>new</C><N>y</N><C>added</C>");
+  std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(2));
+  EXPECT_EQ(templates.Templates().Count(), 1);
+  EXPECT_TRUE(templates.ReloadIfModified());
+  EXPECT_EQ(templates.Templates().Count(), 2);
+  EXPECT_EQ(templates.FindCode("x"), "new");
+  EXPECT_FALSE(templates.ReloadIfModified());
+  std::filesystem::remove(a);
+  EXPECT_FALSE(templates.ReloadIfModified());  // a vanished file keeps the list
+  EXPECT_EQ(templates.Templates().Count(), 2);
+}

@@ -60,7 +60,11 @@ TMainCommandSet::TMainCommandSet(QMainWindow* window)
 }
 
 void TMainCommandSet::BuildMainToolBar(const std::string& layout) {
-  m_toolBars->BuildMainToolBar(layout.empty() ? std::string(DefaultMainToolbarLayout) : layout,
+  ApplyMainToolBarLayout(layout.empty() ? std::string(DefaultMainToolbarLayout) : layout);
+}
+
+void TMainCommandSet::ApplyMainToolBarLayout(const std::string& layout) {
+  m_toolBars->BuildMainToolBar(layout,
                                {{MenuListNewFileTypes, m_menus->Menu("mnuFileNew")},
                                 {"mruFile", m_menus->Menu("mnuRecentFiles")},
                                 {"mruProject", m_menus->Menu("mnuRecentProjects")}});
@@ -223,4 +227,5 @@ void TMainCommandSet::IdleUpdate() {
     if (state.DocumentCount == 0) status.HasDocument = false;
     m_statusBar->Apply(MainStatusPanelTexts(status, m_msg));
   }
+  for (const auto& handler : m_idleHandlers) handler();
 }

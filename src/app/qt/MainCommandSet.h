@@ -36,6 +36,8 @@ class TMainCommandSet : public QObject {
 
   // Builds tbMain from a stored layout (empty: the built-in one) once the lists are wired.
   void BuildMainToolBar(const std::string& layout);
+  // Builds tbMain from exactly this layout: an empty one leaves the toolbar without buttons.
+  void ApplyMainToolBarLayout(const std::string& layout);
   void LoadLists(const TMruStore& store);
   void SaveLists(TMruStore& store) const;
 
@@ -59,6 +61,8 @@ class TMainCommandSet : public QObject {
 
   // One idle pass now (also run by the event loop).
   void IdleUpdate();
+  // Runs on every idle pass after the actions' rules (windows that follow the active document).
+  void AddIdleHandler(std::function<void()> handler) { m_idleHandlers.push_back(std::move(handler)); }
   const TMainIdleResult& LastIdleResult() const { return m_result; }
 
  private:
@@ -76,6 +80,7 @@ class TMainCommandSet : public QObject {
   TMruList m_projectMru = MakeProjectMru();
   TMruList m_fontMru = MakeFontMru();
   std::function<TMainIdleState()> m_stateProvider;
+  std::vector<std::function<void()>> m_idleHandlers;
   std::function<TStatusState()> m_statusProvider;
   TStatusMessageFn m_msg;
   std::function<void(const std::string&)> m_openFile, m_openProject, m_chooseFont;

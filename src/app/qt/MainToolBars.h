@@ -37,6 +37,7 @@ class TMainToolBars : public QObject {
   // ("NewFileTypes", "mruFile", "mruProject").
   void BuildMainToolBar(const std::string& layout, const std::map<std::string, QMenu*>& dropDowns);
   std::string MainToolBarLayout() const { return ComposeMainToolbarLayout(m_items); }
+  const std::vector<TToolbarItem>& MainToolBarItems() const { return m_items; }
   QToolButton* ButtonOf(const std::string& actionName) const;
 
   // The top dock allows moving toolbars exactly when not locked.

@@ -37,6 +37,7 @@
 #include "app/qt/VelPropSaverQt.h"
 #include "app/qt/WindowPlacement.h"
 #include "app/qt/fEditor.h"
+#include "app/qt/fSupport.h"
 #include "app/qt/MainCommandSet.h"
 #include "controls/qt/MainStatusBar.h"
 #include "app/qt/MainToolBars.h"
@@ -202,6 +203,7 @@ void TfrmQuorEditMain::FirstShow() {
   LoadUserTools();
   LoadAutoCorrectList();
   LoadFtpSiteList();
+  StartSidePane(ini);
   OpenStartupDocuments();
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
   OfferRecovery();
@@ -220,6 +222,10 @@ void TfrmQuorEditMain::OpenStartupDocuments() {
     for (const auto& arg : m_arguments) {
       TLineSuffix split = SplitLineSuffix(arg);
       if (split.fileName.empty()) continue;
+      if (IsProjectGroupName(split.fileName) && ExistingFile(split.fileName)) {
+        OpenProjectGroup(ExpandFileName(split.fileName));
+        continue;
+      }
       m_documents.OpenByName(IsFtpName(split.fileName) ? split.fileName : ExpandFileName(split.fileName), split.suffix);
       ++opened;
     }
@@ -236,6 +242,7 @@ void TfrmQuorEditMain::closeEvent(QCloseEvent* event) {
   TVelIniFile ini(QuorEdit().IniFileName);
   try {
     m_propSaver->Saver().OwnerClosing();
+    if (m_support) m_support->SaveSettings();
     SetMonitorFiles(false);
     m_documents.WriteLastFiles(ini);
     SaveCommandSettings();
@@ -427,7 +434,9 @@ void TfrmQuorEditMain::dropEvent(QDropEvent* event) {
 void TfrmQuorEditMain::OpenDroppedNames(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     std::string name = url.isLocalFile() ? S(url.toLocalFile()) : S(url.toString());
-    if (url.isLocalFile() && ExistingFile(name))
+    if (url.isLocalFile() && ExistingFile(name) && IsProjectGroupName(name))
+      OpenProjectGroup(name);
+    else if (url.isLocalFile() && ExistingFile(name))
       m_documents.OpenDocument(name);
     else
       ShowMessageNo(79, name);

@@ -54,6 +54,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
 
   TDocumentList& Documents() { return m_documents; }
   TVelMultiLanguage& MultiLang() { return m_multiLang; }
+  class TfrmSupport* SidePane() const { return m_support; }
   void SetEditorWidgetFactory(TEditorWidgetFactory factory) { m_widgetFactory = std::move(factory); }
   TfrmEditor* WindowOf(const TDocument& doc) const;
   QToolBar* FileSelector() const { return m_tbFile; }
@@ -105,6 +106,18 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   void InstallToolCommands();
   void InstallViewCommands();
   void InstallSettingsCommands();  // fQuorEditMainSettings.cpp
+  // The side pane and the project group commands (fQuorEditMainSidePane.cpp).
+  void InstallSidePaneCommands();
+  void InstallAuxWindowCommands();  // fQuorEditMainAuxWindows.cpp
+  void InstallToolbarEditCommands();  // fQuorEditMainToolbarEdit.cpp
+  // Replaces the active document's selection as typed text (a Johab document gets Johab); false
+  // when no document is open.
+  bool InsertTypedText(std::string bytes);
+  void StartSidePane(const class TVelIniFile& ini);
+  void ApplySidePaneSettings(const class TVelIniFile& ini);
+  // Loads a group, adds it to the recent list and shows the project page; nothing when missing.
+  void OpenProjectGroup(const std::string& fileName);
+  static bool IsProjectGroupName(const std::string& name);
   void ReadRuntimeSettings(const class TVelIniFile& ini);
   // A document window's editor takes [Editor Settings] and re-chooses its syntax.
   void ConfigureEditor(TDocument& doc);
@@ -225,6 +238,7 @@ class TfrmQuorEditMain : public QMainWindow, private TDocumentUi, private IUserT
   std::shared_ptr<struct TScriptMenuState> m_scripts;
   TUserTools* m_userTools = nullptr;
   TClassBrowserPage* m_classBrowser = nullptr;
+  class TfrmSupport* m_support = nullptr;
   TfrmFTP* m_ftp = nullptr;
   TCodeTemplatesForm* m_templatesForm = nullptr;  // the template chooser, made on first use
   QMenu* m_editorMenu = nullptr;

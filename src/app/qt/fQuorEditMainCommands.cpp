@@ -56,6 +56,8 @@
 #include "extensions/VelKeyMappingFile.h"
 #include "extensions/qt/VelQtKeys.h"
 #include "plugins/hanja/qeditcv.h"
+#include "app/qt/SupportProject.h"
+#include "app/qt/fSupport.h"
 #include "text/CodePage.h"
 #include "view/VelDataFolders.h"
 #include "view/VelEditorExport.h"
@@ -117,6 +119,7 @@ TMainIdleState TfrmQuorEditMain::IdleState() const {
   }
   s.ClipboardHasText = m_clipboardHasText;
   s.ProjectOpen = !QuorEdit().ProjectGroupFileName.empty();
+  s.ProjectNodeBelowTop = m_support && m_support->Project().FocusedBelowTop();
   s.LanguageIndex = std::max(0, m_multiLang.ActiveLanguage());
   s.MacroSteps = m_macro ? m_macro->Count() : 0;
   s.MacroRecording = m_macro && m_macro->Recording();
@@ -195,6 +198,9 @@ void TfrmQuorEditMain::InstallCommands() {
   InstallSortCommands();
   InstallUserToolCommands();
   InstallFunctionListCommands();
+  InstallSidePaneCommands();
+  InstallAuxWindowCommands();
+  InstallToolbarEditCommands();
   InstallPrintCommands();
   InstallRecoveryCommands();
   InstallFtpCommands();
@@ -537,7 +543,8 @@ void TfrmQuorEditMain::LoadCommandSettings() {
   TIniMruStore store(ini);
   m_commands->LoadLists(store);
   RefreshNewFileTypes();
-  m_commands->BuildMainToolBar(ini.ReadString("MainWindow", "Toolbar", ""));
+  // A toolbar emptied in the customisation window stays empty; only a missing key gives the default.
+  m_commands->ApplyMainToolBarLayout(ini.ReadString("MainWindow", "Toolbar", DefaultMainToolbarLayout));
   const bool locked = ini.ReadBool("MainWindow", "LockToolbar", false);
   m_commands->Actions().Action("actLockToolbar")->setChecked(locked);
   m_commands->ToolBars().SetLocked(locked);
@@ -570,6 +577,7 @@ void TfrmQuorEditMain::ChooseLanguage(int index) {
   TranslateForm(this, m_multiLang);
   m_documents.UntitledPrefix = ShellMessage(70);
   m_commands->SetLanguageIndex(index);
+  if (m_support) m_support->SetColumnTitles();
   m_commands->IdleUpdate();
 }
 

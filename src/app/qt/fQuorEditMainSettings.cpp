@@ -42,6 +42,7 @@ void TfrmQuorEditMain::ApplySettings() {
   if (!ini.ReadBool("General", "SaveBookmark", false)) std::remove(m_documents.BookmarkFileName().c_str());
   m_filter = BuiltInFilterList(ini) + ini.ReadString("Last Filter", "Filters", "");
   RefreshNewFileTypes();
+  ApplySidePaneSettings(ini);
   ReadRuntimeSettings(ini);
   SetMonitorFiles(ini.ReadBool("General", "MonitorFile", true));
   const int language = ini.ReadInteger("General", "PreferredLanguage", -1);

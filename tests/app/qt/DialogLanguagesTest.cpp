@@ -32,7 +32,14 @@
 #include "app/qt/fOptionFilter.h"
 #include "app/qt/fOptionGeneral.h"
 #include "app/qt/fOptions.h"
+#include "app/qt/fEditToolbar.h"
 #include "app/qt/fSortOptions.h"
+#include "app/qt/MainActions.h"
+#include "app/qt/fAutoNumber.h"
+#include "app/qt/fClipViewer.h"
+#include "app/qt/fFillBlock.h"
+#include "app/qt/fSpecialChar.h"
+#include "app/qt/fSupport.h"
 #include "controls/qt/fFontChooser.h"
 #include "printing/qt/fOptionPrint.h"
 #include "printing/qt/fPrintPreview.h"
@@ -73,7 +80,9 @@ const char* const Sections[] = {"TfrmFind",          "TfrmReplace",           "T
                                 "TfrmOptions",       "TfrmOptionGeneral",     "TfrmOptionEditorGeneral",
                                 "TfrmOptionEditorDisplay", "TfrmOptionEditorColor", "TfrmOptionFilter",
                                 "TfrmOptionExport",  "TfrmOptionBackUp",      "TfrmFontChooser",
-                                "TfrmOptionRecovery"};
+                                "TfrmOptionRecovery", "TfrmSupport",         "TfrmClipViewer",
+                                "TfrmFillBlock",     "TfrmAutoNumber",        "TfrmSpecialChar",
+                                "TfrmEditToolbar"};
 
 QObject* Component(QWidget* form, const QString& path) {
   const QStringList parts = path.split('.');
@@ -123,6 +132,8 @@ class DialogLanguagesTest : public QObject {
   TMemorySearchSettings m_searchSettings;
   TVelTools m_tools;
   TFunctionListSettings m_ctags;
+  QWidget m_mainWindow;  // the side pane's page actions belong to the main window
+  TMainActions m_actions{&m_mainWindow};
 
   // One of each dialog, as the program creates them (no parent: each is its own window).
   std::vector<std::unique_ptr<QWidget>> CreateDialogs() {
@@ -163,6 +174,12 @@ class DialogLanguagesTest : public QObject {
     forms.emplace_back(new TfrmFTPSite);
     forms.emplace_back(new TfrmOptionFTP);
     forms.emplace_back(new TfrmFontChooser(QFont(), true));
+    forms.emplace_back(new TfrmSupport(m_actions, nullptr));
+    forms.emplace_back(new TfrmClipViewer(nullptr));
+    forms.emplace_back(new TfrmFillBlock(nullptr));
+    forms.emplace_back(new TfrmAutoNumber(nullptr));
+    forms.emplace_back(new TfrmSpecialChar(nullptr));
+    forms.emplace_back(new TfrmEditToolbar({}, {}, {}));
     return forms;
   }
 

@@ -203,6 +203,8 @@ class ClassBrowserTest : public QObject {
 
   void aSlowGeneratorCanBeStopped() {
     const std::string source = Write(m_dir, "slow.c", "int slow;\n");
+    // Other programs may leave their own working folders in the shared temporary folder.
+    const QStringList before = QDir(QDir::tempPath()).entryList({"quoredit-ctags-*"}, QDir::Dirs);
     NewPage(FakeGenerator("sleep 60\n"));
     m_active = source;
     m_page->show();
@@ -213,7 +215,7 @@ class ClassBrowserTest : public QObject {
     stop->click();
     QVERIFY(!m_page->Building());
     QVERIFY(m_page->Entries().empty());  // no tag file was written: the list keeps what it had
-    QCOMPARE(QDir(QDir::tempPath()).entryList({"quoredit-ctags-*"}, QDir::Dirs), QStringList());
+    QCOMPARE(QDir(QDir::tempPath()).entryList({"quoredit-ctags-*"}, QDir::Dirs), before);
   }
 
   void optionsDialogTakesOverWhatChanged() {

@@ -12,6 +12,7 @@
 #include "app/VelEditorDocument.h"
 #include "app/qt/MainCommandSet.h"
 #include "app/qt/fQuorEditMain.h"
+#include "app/qt/fSupport.h"
 #include "tools/VelEditorTools.h"
 #include "tools/qt/ClassBrowserPage.h"
 #include "tools/qt/UserTools.h"
@@ -88,7 +89,9 @@ class UserToolsWindowTest : public QObject {
     TClassBrowserPage& page = w.ClassBrowser();
     if (page.Settings().Executable.empty()) QSKIP("universal-ctags is not installed");
     Run(w, "actViewClassBrowserPage");
-    QVERIFY(w.findChild<QDockWidget*>("dockClassBrowser")->isVisible());
+    // the function list is a page of the side pane
+    QCOMPARE(w.SidePane()->CurrentPage(), int(TfrmSupport::PageClassBrowser));
+    QVERIFY(page.isVisible());
 
     QTRY_COMPARE(page.Entries().size(), size_t{2});  // after the delay, for the active document
     QCOMPARE(page.Entries()[0].Name, std::string("alpha"));
