@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/VelEditorStrings.h"
+#include "text/VelLineAttribute.h"
 #include "text/VelStrUtils.h"
 #include "view/VelSyntax.h"
 
@@ -33,25 +34,46 @@ TVelScanState TVelHighlighter::ScanLine(int line, TVelScanState state) {
   return state;
 }
 
-TVelScanState TVelHighlighter::StartState(int line) {
+TVelScanState TVelHighlighter::ReachState(int line, bool store) {
   if (line <= 0 || line >= m_lines.Count()) return {};
   if (m_lines.GetParsed(line - 1)) return StoredState(line - 1);
-  int j = line - 2;
-  while (j >= 0 && !m_lines.GetParsed(j)) --j;
+  // The nearest parsed line above. Parsed lines form a run from the top, so the search takes
+  // growing steps up to a parsed line and then halves the gap: a jump to the end of a long
+  // document looks at a few dozen lines instead of a million. (Should a parsed line stand
+  // alone further down, starting above it only scans more: stored states are never stale.)
+  int j = -1;
+  for (int unparsed = line - 1, probe = line - 2, step = 1; probe >= -1; probe -= step, step *= 2) {
+    if (probe == -1 || m_lines.GetParsed(probe)) {
+      int lo = probe, hi = unparsed;
+      while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (m_lines.GetParsed(mid) ? lo : hi) = mid;
+      }
+      j = lo;
+      break;
+    }
+    unparsed = probe;
+    if (probe - step < -1) step = probe + 1;  // the last look is line -1: the top
+  }
   TVelScanState state = j >= 0 ? StoredState(j) : TVelScanState{};
-  for (int i = j + 1; i < line; ++i) state = ScanLine(i, state);
+  const TVelCommentSkim skim = m_syntax.CommentSkim();
+  for (int i = j + 1; i < line; ++i) {
+    const std::string_view raw = m_lines.Strings(i);
+    if (skim.Passes(raw, state.Depth)) ++m_scanned;
+    else state = ScanText(raw, state);
+    if (store) {
+      TVelLineAttribute* a = m_lines.GetLineAttribute(i);
+      a->Set(alfInComment, state.InComment);
+      a->BlockCommentDepth = static_cast<uint8_t>(state.Depth);
+      a->Set(alfParsed, true);
+    }
+  }
   return state;
 }
 
-TVelScanState TVelHighlighter::PeekStartState(int line) {
-  if (line <= 0 || line >= m_lines.Count()) return {};
-  if (m_lines.GetParsed(line - 1)) return StoredState(line - 1);
-  int j = line - 2;
-  while (j >= 0 && !m_lines.GetParsed(j)) --j;
-  TVelScanState state = j >= 0 ? StoredState(j) : TVelScanState{};
-  for (int i = j + 1; i < line; ++i) state = ScanText(m_lines.Strings(i), state);
-  return state;
-}
+TVelScanState TVelHighlighter::StartState(int line) { return ReachState(line, true); }
+
+TVelScanState TVelHighlighter::PeekStartState(int line) { return ReachState(line, false); }
 
 int TVelHighlighter::LinesChanged(int first, int last) {
   const int count = m_lines.Count();

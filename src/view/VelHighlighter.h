@@ -50,6 +50,9 @@ class TVelHighlighter {
 
  private:
   std::string_view Expanded(std::string_view raw);
+  // State at the start of line t from the nearest parsed line above (or line 0), passed on
+  // line by line without runs; stored (with Parsed) when 'store'.
+  TVelScanState ReachState(int line, bool store);
 
   TVelEditorStrings& m_lines;
   TVelSyntax& m_syntax;

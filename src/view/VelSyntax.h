@@ -2,8 +2,10 @@
 // form, and the line scanner that turns a line into coloured runs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,6 +68,31 @@ struct TVelTokenRun {
   TVelSyntaxFontIndex Font = sfBase;
   TVelTokenKind Kind = stkText;
   int Start = 0;  // 0-based byte offset in the scanned line
+};
+
+// Passes the comment state over lines that cannot change it: a line without any block-comment
+// delimiter ends in the state it starts in, so a jump far into a document costs a byte search
+// per line instead of a scan. Valid while the definition it came from is unchanged.
+// The deepest block-comment nesting the scanner counts.
+constexpr int MaxCommentDepth = 255;
+
+struct TVelCommentSkim {
+  std::vector<std::string> Delimiters;  // the non-empty block-comment delimiters
+  int KeyByte = -1;                     // a byte every delimiter holds, or -1
+  bool BlankInDelimiter = false;        // tab expansion may then make a delimiter
+  // True when the line (tabs not expanded) cannot change the state: the in-comment flag stays
+  // and the depth becomes what ParseLine would give; false when the line has to be scanned.
+  // Inline: a jump calls it for every line it passes.
+  bool Passes(std::string_view rawLine, int& commentDepth) const {
+    if (rawLine.empty()) return true;  // ParseLine leaves the state of an empty line as it is
+    if (BlankInDelimiter && rawLine.find('\t') != std::string_view::npos) return false;
+    if (KeyByte < 0 || std::memchr(rawLine.data(), KeyByte, rawLine.size())) {
+      for (const std::string& d : Delimiters)
+        if (rawLine.find(d) != std::string_view::npos) return false;
+    }
+    commentDepth = std::clamp(commentDepth, 0, MaxCommentDepth);
+    return true;
+  }
 };
 
 class TVelSyntax {
@@ -174,6 +201,8 @@ class TVelSyntax {
   // state at the end of the line.
   void ParseLine(std::string_view line, bool& inComment, int& commentDepth);
   const std::vector<TVelTokenRun>& Tokens() const { return m_tokens; }
+  // What a line must hold to change the comment state (see TVelCommentSkim).
+  TVelCommentSkim CommentSkim() const;
   // Reads one token at 1-based position and advances past it; the text is TokenText().
   TVelTokenKind NextToken(std::string_view line, int& position);
   std::string_view TokenText() const { return m_token; }

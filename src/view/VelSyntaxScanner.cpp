@@ -19,7 +19,6 @@ std::string_view TrimControl(std::string_view s) {
 }
 
 // Depth is kept as a byte in the line attributes; it neither wraps below 0 nor above 255.
-constexpr int MaxCommentDepth = 255;
 
 }  // namespace
 
@@ -193,4 +192,26 @@ void TVelSyntax::ParseLine(std::string_view line, bool& inComment, int& commentD
   }
   inComment = m_scan.InBlockComment;
   commentDepth = m_scan.Depth;
+}
+
+TVelCommentSkim TVelSyntax::CommentSkim() const {
+  TVelCommentSkim skim;
+  for (const std::string* d : {&m_blockCommentStart1, &m_blockCommentStart2, &m_blockCommentEnd1, &m_blockCommentEnd2}) {
+    if (d->empty()) continue;
+    skim.Delimiters.push_back(*d);
+    if (d->find(' ') != std::string::npos) skim.BlankInDelimiter = true;
+  }
+  if (skim.Delimiters.empty()) return skim;
+  // A byte found in every delimiter: a line without it holds none of them (one memchr). A
+  // byte of the line comments is the last choice: in C it starts every "//" comment.
+  const std::string lineComments = m_lineComment1 + m_lineComment2;
+  for (unsigned char c : skim.Delimiters.front()) {
+    bool everywhere = true;
+    for (const std::string& d : skim.Delimiters) everywhere = everywhere && d.find(static_cast<char>(c)) != std::string::npos;
+    if (!everywhere) continue;
+    const bool rare = lineComments.find(static_cast<char>(c)) == std::string::npos;
+    if (skim.KeyByte < 0 || rare) skim.KeyByte = c;
+    if (rare) break;
+  }
+  return skim;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SyntaxTestUtil.h"
 #include "text/VelEditorStrings.h"
 
@@ -61,6 +63,74 @@ TEST(VelHighlighter, JumpScansOnlyTheLinesBetweenTheLastParsedLineAndTheTarget) 
   EXPECT_EQ(fresh.hl.ScannedLines(), 30);
   EXPECT_EQ(fresh.hl.StartState(0), TVelScanState{});
   EXPECT_EQ(fresh.hl.StartState(5000), TVelScanState{});
+}
+
+// A jump passes most lines on without tokenising them; the states it stores must be the
+// ones a scan of every line gives, whatever the delimiters look like.
+TEST(VelHighlighter, JumpStoresTheStatesAScanOfEveryLineGives) {
+  struct Case {
+    const char* name;
+    const char* start1;
+    const char* end1;
+    const char* start2;
+    const char* end2;
+  };
+  const Case cases[] = {
+      {"C", "/*", "*/", "", ""},
+      {"two pairs with no byte in common", "{", "}", "(*", "*)"},
+      {"a blank inside, which tab expansion can make", "< !", "! >", "", ""},
+      {"the second pair only", "", "", "<!--", "-->"},
+  };
+  const std::vector<std::string> kinds = {"int a; // /* in a line comment",
+                                          "s = \"/* in a string\";",
+                                          "a /* b",
+                                          "c */ d",
+                                          "",
+                                          "ab<\t! x",  // the tab is one blank here: "ab< ! x"
+                                          "p < ! q",
+                                          "! > y",
+                                          "{ x",
+                                          "} y (* z",
+                                          "*) w",
+                                          "plain text",
+                                          "2*3/4 + (a)",
+                                          "\t\tindented",
+                                          "/**/ /*",
+                                          "*/*/",
+                                          "{ { } }",
+                                          "< ! < ! ! >",
+                                          "<!-- x",
+                                          "y --> z"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> text;
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(kinds[(seed >> 16) % kinds.size()]);
+    }
+    Doc d(text), fresh(text), reference(text);
+    for (Doc* doc : {&d, &fresh, &reference}) {
+      doc->syntax.SetBlockCommentStart1(c.start1);
+      doc->syntax.SetBlockCommentEnd1(c.end1);
+      doc->syntax.SetBlockCommentStart2(c.start2);
+      doc->syntax.SetBlockCommentEnd2(c.end2);
+      doc->syntax.Rebuild();
+    }
+    std::vector<TVelScanState> expected;
+    TVelScanState st;
+    for (const std::string& line : text) expected.push_back(st = reference.hl.ScanText(line, st));
+    const auto inComment = std::count_if(expected.begin(), expected.end(), [](const TVelScanState& e) { return e.InComment; });
+    ASSERT_GT(inComment, 100);  // the mix really opens and closes comments
+    ASSERT_LT(inComment, 2900);
+    d.Paint(0, 9);
+    EXPECT_EQ(d.hl.StartState(2999), expected[2998]);
+    for (int i = 0; i < 2999; ++i) {
+      ASSERT_TRUE(d.lines.GetParsed(i)) << i;
+      ASSERT_EQ(d.hl.StoredState(i), expected[static_cast<size_t>(i)]) << "line " << i << ": " << text[static_cast<size_t>(i)];
+    }
+    for (int line : {1, 500, 2999}) EXPECT_EQ(fresh.hl.PeekStartState(line), expected[static_cast<size_t>(line - 1)]);
+  }
 }
 
 TEST(VelHighlighter, PeekStartStateLeavesAttributesAlone) {

@@ -29,6 +29,7 @@
 #include "app/VelEditorDocument.h"
 #include "app/qt/DocumentView.h"
 #include "app/qt/EditorSettingsQt.h"
+#include "app/qt/FirstPaintTrace.h"
 #include "app/qt/TranslateForm.h"
 #include "app/qt/VelEditorView.h"
 #include "controls/qt/QtLanguage.h"
@@ -290,6 +291,7 @@ void TfrmQuorEditMain::AddDocumentWindow(TDocument& doc) {
     view->EditorWidget().SetMacro(m_macro.get());
     ConnectEditorEvents(doc, view->EditorWidget());
     AttachTypingAids(doc, view->EditorWidget());
+    TraceFirstPaint(view->EditorWidget().viewport(), view->EditorWidget().Editor());
     QWidget* editor = view->Widget();
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {

@@ -119,8 +119,10 @@ void TVelEditorWidget::SetSyntax(TVelSyntax* syntax) {
   if (m_syntaxLink && m_editor->Syntax() == m_syntaxLink.get()) m_editor->SetSyntax(nullptr);
   m_syntaxLink.reset();
   TVelEditorStrings& lines = m_editor->Lines();
-  for (int i = 0; i < lines.Count(); ++i) lines.SetParsed(i, false);
   if (syntax) {
+    // States stored under another definition are void. Without a definition nothing reads
+    // them and the next definition clears them, so a plain text (1 GB say) skips this walk.
+    for (int i = 0; i < lines.Count(); ++i) lines.GetLineAttribute(i)->Set(alfParsed, false);
     m_highlighter = std::make_unique<TVelHighlighter>(lines, *syntax, m_editor->TabSize());
     m_syntaxLink = std::make_unique<TVelEditorSyntaxLink>(*syntax);
     m_editor->SetSyntax(m_syntaxLink.get());
