@@ -1,5 +1,6 @@
-// Loads (and optionally saves) one file through the line store and prints the time taken,
-// so the side-by-side script can set it against standard tools on the same file.
+// Loads (and optionally saves) one file through the line store and prints the time taken, or
+// does what a standard tool does (count lines, convert to the code page) as a whole process, so
+// the side-by-side script can set it against that tool on the same file.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s load FILE | save FILE OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s load FILE | lines FILE | save FILE OUT | convert FILE OUT | floor FILE\n", argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
@@ -26,6 +27,17 @@ int main(int argc, char** argv) {
       return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
     };
     std::printf("floor_cpu_ms %.1f bytes %zu\n", ms(r1) - ms(r0), bytes.Size);
+    return 0;
+  }
+  if (mode == "lines" || mode == "convert") {
+    // whole-process forms for text_vs_tools.sh: what wc -l prints, or iconv's output file
+    TVelEditorStrings store;
+    store.LoadFromFile(argv[2]);
+    if (mode == "lines") std::printf("%d\n", store.Count());
+    if (mode == "convert" && argc > 3) {
+      store.SetEncoding(ateAnsi);
+      store.SaveToFile(argv[3]);
+    }
     return 0;
   }
   CodePage::Ansi();  // tables are built once per process, outside the measured work

@@ -1,6 +1,6 @@
 // Runs one text transformation over a file's lines and reports the CPU time of the command
 // alone (and of its undo), for bench/sort_vs_sort.sh.
-// Usage: TransformTool sort|dups|trim|tabs|untabs <in> [<out>]
+// Usage: TransformTool sort|dups|trim|tabs|untabs <in> [<out>] | sortfile <in> <out>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -21,11 +21,19 @@ double CpuMs() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: TransformTool sort|dups|trim|tabs|untabs <in> [<out>]\n";
+    std::cerr << "usage: TransformTool sort|dups|trim|tabs|untabs <in> [<out>] | sortfile <in> <out>\n";
     return 2;
   }
   const std::string command = argv[1];
   CodePage::SetAnsi(949);
+  if (command == "sortfile" && argc > 3) {
+    // the whole path as a user takes it, for setting beside sort -o: open, sort, save
+    TVelEditor ed;
+    ed.LoadFromFile(argv[2]);
+    ed.Sort(aessEntire);
+    ed.SaveToFile(argv[3]);
+    return 0;
+  }
   TVelEditor ed;
   ed.SetTabSize(8);
   ed.Lines().SetEncoding(ateAnsi);

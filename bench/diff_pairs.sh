@@ -28,10 +28,22 @@ make_pair() { # lines percent seed vocabulary
   }'
 }
 
-# Prints: wall seconds, CPU seconds (user + system), changed lines, peak memory in MB.
-# CPU time is the fair figure on a shared machine; wall time is shown too.
+# Prints: wall seconds, CPU seconds (user + system), changed lines, peak memory in MB, each the
+# median of $runs runs (QE_BENCH_RUNS, default 3). CPU time is the fair figure on a shared
+# machine; wall time is shown too.
+runs=${QE_BENCH_RUNS:-3}
 gnu() { # options...
-  /usr/bin/time -f "%e %U %S %M" -o "$work/time" diff "$@" "$work/left" "$work/right" > "$work/out" || true
+  : > "$work/times"
+  i=0
+  while [ $i -lt "$runs" ]; do
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" diff "$@" "$work/left" "$work/right" > "$work/out" || true
+    tail -n 1 "$work/time" >> "$work/times"
+    i=$((i + 1))
+  done
   changed=$(grep -c '^[<>] ' "$work/out" || true)
-  tail -n 1 "$work/time" | awk -v c="$changed" '{ printf "%s %.2f %d %d\n", $1, $2 + $3, c, $4 / 1024 }'
+  median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+  w=$(awk '{ print $1 }' "$work/times" | median)
+  c=$(awk '{ print $2 + $3 }' "$work/times" | median)
+  m=$(awk '{ print $4 }' "$work/times" | median)
+  echo "$w $c $changed $m" | awk '{ printf "%s %.2f %d %d\n", $1, $2, $3, $4 / 1024 }'
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Side by side: the difference engine and GNU diff on the same file pairs.
 # Usage: bench/diff_vs_gnu.sh [build-dir]   (needs the VelDiffBench target built)
-# Prints wall time, changed lines and peak memory of each, and the time ratio.
+# Prints the medians of wall and processor time (QE_BENCH_RUNS runs each, default 3), changed
+# lines and peak memory of each, and the ratios.
 set -eu
 target=VelDiffBench
 . "$(dirname "$0")/diff_pairs.sh"
@@ -11,7 +12,8 @@ target=VelDiffBench
 ours() { # mode
   QE_DIFF_LEFT=$work/left QE_DIFF_RIGHT=$work/right "$bench" \
     --benchmark_filter="BM_VelDiffFilePair/mode:$1\$" --benchmark_min_time=0.01 \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_VelDiffFilePair/ {
+    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_VelDiffFilePair.*_median/ {
       # columns: name,iterations,real_time,cpu_time,time_unit,...,changed_lines,peak_rss_MB
       printf "%.3f %.3f %d %d\n", $3 / 1000, $4 / 1000, $(NF - 1), $NF }'
 }
@@ -21,8 +23,8 @@ mode_name() { case $1 in 0) echo "heuristic on ";; 1) echo "heuristic off";; *) 
 report() { # title gnu-options mode
   g=$(gnu $2); o=$(ours "$3")
   echo "$1"
-  echo "$g" | awk '{ printf "    GNU diff %-10s wall %7.2f s  cpu %7.2f s  %8d changed lines  %5d MB\n", "'"$2"'", $1, $2, $3, $4 }'
-  echo "$o" | awk '{ printf "    VelDiff %s  wall %7.2f s  cpu %7.2f s  %8d changed lines  %5d MB\n", "'"$(mode_name "$3")"'", $1, $2, $3, $4 }'
+  echo "$g" | awk '{ printf "    GNU diff %-10s median wall %7.2f s  cpu %7.2f s  %8d changed lines  %5d MB\n", "'"$2"'", $1, $2, $3, $4 }'
+  echo "$o" | awk '{ printf "    VelDiff %s  median wall %7.2f s  cpu %7.2f s  %8d changed lines  %5d MB\n", "'"$(mode_name "$3")"'", $1, $2, $3, $4 }'
   echo "$g $o" | awk '{ printf "    ratio VelDiff / GNU diff: cpu %.2f, wall %.2f, memory %.2f; changed lines %s\n",
     ($2 > 0 ? $6 / $2 : 0), ($1 > 0 ? $5 / $1 : 0), ($4 > 0 ? $8 / $4 : 0), ($3 == $7 ? "equal" : "differ") }'
 }

@@ -68,38 +68,42 @@ QE_FIND_BENCH_FILE=$data QE_REPLACE_BENCH_FILE=$rdata "$bench" --benchmark_filte
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"
 
 # The machine is shared, so both sides are compared by processor time (user + system), the
-# best of several runs; grep writes to a pipe (to /dev/null it would stop at the first match).
+# median of several runs; grep writes to a pipe (to /dev/null it would stop at the first match).
 python3 - "$json" "$data" "$literal" "$expression" "$rdata" <<'EOF'
-import json, os, subprocess, sys
+import json, os, statistics, subprocess, sys
 results, data, literal, expression, rdata = sys.argv[1:6]
 ours = {b["run_name"]: b for b in json.load(open(results))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 
 def cpu_ms(args, runs=5):
-    best = None
+    """Median processor time (user + system, children included) and the last run's output."""
+    times, out = [], b""
     for _ in range(runs):
         p = subprocess.Popen(args, stdout=subprocess.PIPE)
-        p.stdout.read()
+        out = p.stdout.read()
         _, _, ru = os.wait4(p.pid, 0)
-        ms = (ru.ru_utime + ru.ru_stime) * 1000
-        best = ms if best is None else min(best, ms)
-    return best
+        times.append((ru.ru_utime + ru.ru_stime) * 1000)
+    return statistics.median(times), out.decode().strip()
 
-cases = [("FindAllLiteral", ["grep", "-c", "-F", literal]),
-         ("FindAllLiteralCaseless", ["grep", "-c", "-i", "-F", literal]),
-         ("FindAllRegExpr", ["grep", "-c", "-P", expression]),
-         ("FindAllRegExprCaseless", ["grep", "-c", "-i", "-P", expression])]
-print(f"{'search':24} {'engine ms':>10} {'grep ms':>8} {'ratio':>6}  (processor time, limit 1.5)")
-for name, args in cases:
-    g = cpu_ms(args + [data])
+# Both sides count matches (a line can hold several): grep -o prints each one and wc counts them.
+cases = [("FindAllLiteral", f"grep -o -F '{literal}'"),
+         ("FindAllLiteralCaseless", f"grep -o -i -F '{literal}'"),
+         ("FindAllRegExpr", f"grep -o -P '{expression}'"),
+         ("FindAllRegExprCaseless", f"grep -o -i -P '{expression}'")]
+print("In memory: the engine's FindAll over the loaded lines (median of 3 benchmark repetitions)")
+print("against grep reading the file (median of 5 runs); processor time, limit 1.5")
+print(f"{'search':24} {'engine ms':>10} {'grep ms':>8} {'ratio':>6}")
+for name, command in cases:
+    g, counted = cpu_ms(["sh", "-c", f"{command} '{data}' | wc -l"])
     b = ours["BM_" + name]
     ratio = b["cpu_time"] / max(g, 1e-3)
     mark = "ok" if ratio <= 1.5 else "SLOW"
+    same = "equal" if int(counted) == int(b["matches"]) else "DIFFER"
     print(f"{name:24} {b['cpu_time']:10.1f} {g:8.1f} {ratio:6.2f}  {mark:4}  "
-          f"{' '.join(args)}: {int(b['matches'])} matches")
+          f"{command} | wc -l: matches {counted} vs engine {int(b['matches'])} ({same})")
 
 if "BM_ReplaceAll" in ours:
-    sed = cpu_ms(["sed", "s/" + literal + "/thread/g", rdata])
+    sed, _ = cpu_ms(["sed", "s/" + literal + "/thread/g", rdata])
     rep, undo = ours["BM_ReplaceAll"], ours["BM_ReplaceAllUndo"]
     print(f"\n{'replace':24} {'engine ms':>10} {'sed ms':>8} {'ratio':>6}  (processor time, limit 3)")
     for name, b in (("ReplaceAll", rep), ("Undo of ReplaceAll", undo)):
@@ -110,3 +114,17 @@ if "BM_ReplaceAll" in ours:
 else:
     print("(ReplaceAll not built: the editor model is missing)")
 EOF
+
+# From the file to a count, both sides whole processes reading the same file and counting
+# matching lines: find in files on that one file against grep -c.
+tool=$build/bench/FindInFilesTool
+if [ -x "$tool" ]; then
+  echo
+  total='sed -E "s/.* total ([0-9]+) .*/\1/"'
+  python3 "$here/measure.py" --limit 1.5 "file -> matching lines, literal" "grep -c -F '$literal' '$data'" \
+    "'$tool' count '$data' '$literal'" cat "$total"
+  python3 "$here/measure.py" --limit 1.5 "file -> matching lines, regular expression" \
+    "grep -c -P '$expression' '$data'" "'$tool' count-regex '$data' '$expression'" cat "$total"
+else
+  echo "(build FindInFilesTool for the file -> count runs)"
+fi

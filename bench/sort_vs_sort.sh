@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sorts the same 1,000,000 lines with the editor's Sort and with sort(1) under LC_ALL=C and
-# prints the ratio of CPU times (user + system; sort may use several threads, so wall time
-# would flatter it on a busy machine and CPU time is the fairer measure here). Duplicate
-# removal, trimming and tab conversion are set beside uniq, sed, expand and unexpand the same
-# way. Our times are the command alone, in memory; the tools' include reading and writing.
+# Sorts the same 1,000,000 lines with the editor's Sort and with sort(1) under LC_ALL=C: the
+# whole path (load, sort, save) as whole processes on both sides, medians of interleaved runs
+# (CPU time is the fairer measure on a busy machine; sort may use several threads). Then the
+# sort step, duplicate removal, trimming and tab conversion alone, set beside sort, uniq, sed,
+# expand and unexpand reading and writing the same file.
 # Usage: bench/sort_vs_sort.sh [build-folder] [lines]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,38 +38,58 @@ while made < count:
 open(sys.argv[1], "wb").write(out)
 PY
 
-cpu_of() {  # CPU ms (user + sys) of a command, best of three
-  local b=999999999
-  for _ in 1 2 3; do
-    local t
-    t=$( { TIMEFORMAT='%U %S'; time "$@" >/dev/null; } 2>&1 | tail -1 )
-    local ms; ms=$(python3 -c "u,s='$t'.split(); print(int((float(u)+float(s))*1000))")
-    [ "$ms" -lt "$b" ] && b=$ms
-  done
-  echo "$b"
-}
+# Lines both orders agree on: KS X 1001 Hangul syllables only. Their CP949 codes follow Hangul
+# order, which the Korean collation keeps; it puts Hangul before Latin letters, and blanks, digits
+# and symbols get places byte order does not give them, so those stay out of this file.
+python3 - "$work/comparable.txt" "$count" <<'PY'
+import sys, random
+random.seed(9)
+count = int(sys.argv[2])
+def word():
+    return b"".join(bytes([random.randint(0xB0, 0xC8), random.randint(0xA1, 0xFE)]) for _ in range(random.randint(1, 3)))
+open(sys.argv[1], "wb").write(b"".join(b"".join(word() for _ in range(random.randint(1, 4))) + b"\n" for _ in range(count)))
+PY
 
-ours() {  # best CPU ms of one of our commands, best of three; prints the tool's last report
-  local cmd=$1 b=999999999 r v
-  for _ in 1 2 3; do
-    r=$("$tool" "$cmd" "$work/lines.txt")
-    v=$(echo "$r" | sed -E "s/.*${cmd}_ms ([0-9]+).*/\1/")
-    [ "$v" -lt "$b" ] && b=$v && echo "$r" >&2
-  done
-  echo "$b"
+measure() { python3 "$top/bench/measure.py" "$@"; }
+median_of() {  # median CPU ms (user + sys) of five runs of a command
+  local t
+  for _ in 1 2 3 4 5; do
+    t=$( { TIMEFORMAT='%U %S'; time "$@" >/dev/null; } 2>&1 | tail -1 )
+    python3 -c "u,s='$t'.split(); print(int((float(u)+float(s))*1000))"
+  done | sort -n | sed -n 3p
+}
+ours() {  # median CPU ms of the command alone (the tool's own figure) of five runs
+  local cmd=$1
+  for _ in 1 2 3 4 5; do
+    "$tool" "$cmd" "$work/lines.txt" | sed -E "s/.*${cmd}_ms ([0-9]+).*/\1/"
+  done | sort -n | sed -n 3p
 }
 line() {  # name, ours, theirs, tool name
   python3 -c "print(f'{\"$1\":<22} ours {$2:>6} ms   $4 {$3:>6} ms   ratio {max($2,1)/max($3,1):.2f}')"
 }
 
-cat "$work/lines.txt" >/dev/null
-echo "lines: $count ($(du -h "$work/lines.txt" | cut -f1)); CPU time (user + system), best of three"
-sort_ms=$(cpu_of env LC_ALL=C sort -o "$work/sorted.txt" "$work/lines.txt")
-our_sort=$(ours sort 2>"$work/report")
-cat "$work/report"
-line "sort" "$our_sort" "$sort_ms" "sort(LC_ALL=C)"
-python3 -c "print('sort target: ratio at most 2.00 ->', 'met' if $our_sort <= 2 * $sort_ms else 'NOT met')"
-line "duplicate lines" "$(ours dups 2>/dev/null)" "$(cpu_of env LC_ALL=C uniq "$work/lines.txt")" "uniq"
-line "trailing blanks" "$(ours trim 2>/dev/null)" "$(cpu_of env LC_ALL=C sed -e 's/[ \t]*$//' "$work/lines.txt")" "sed"
-line "tabs to blanks" "$(ours tabs 2>/dev/null)" "$(cpu_of expand "$work/lines.txt")" "expand"
-line "blanks to tabs" "$(ours untabs 2>/dev/null)" "$(cpu_of unexpand -a "$work/lines.txt")" "unexpand -a"
+cat "$work"/*.txt >/dev/null
+echo "lines: $count ($(du -h "$work/lines.txt" | cut -f1)); load before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Load, sort with the default options (Korean collation, case ignored) and save, as whole processes:"
+measure --limit 1.5 "sort $count lines, file to file" "LC_ALL=C sort -o '$work/sorted.txt' '$work/lines.txt'" \
+  "'$tool' sortfile '$work/lines.txt' '$work/ours.txt'"
+echo "  lines written: sort $(wc -l < "$work/sorted.txt"), ours $(wc -l < "$work/ours.txt")"
+# the orders differ here, so the outputs are compared as sets of lines
+if LC_ALL=C sort "$work/ours.txt" | cmp -s - "$work/sorted.txt"; then
+  echo "  same lines on both sides (ours re-sorted in byte order equals sort's output)"
+else
+  echo "  the outputs hold DIFFERENT lines"
+fi
+LC_ALL=C sort -o "$work/sorted.txt" "$work/comparable.txt"
+"$tool" sortfile "$work/comparable.txt" "$work/ours.txt" >/dev/null
+if cmp -s "$work/sorted.txt" "$work/ours.txt"; then
+  echo "  on $count lines of Hangul syllables, where both orders agree: outputs byte for byte equal"
+else
+  echo "  on $count lines of Hangul syllables, where both orders agree: outputs DIFFER"
+fi
+echo "The command alone, in memory (its own CPU time), against the tool reading and writing; medians of five:"
+line "sort step" "$(ours sort)" "$(median_of env LC_ALL=C sort -o "$work/sorted.txt" "$work/lines.txt")" "sort(LC_ALL=C)"
+line "duplicate lines" "$(ours dups)" "$(median_of env LC_ALL=C uniq "$work/lines.txt")" "uniq"
+line "trailing blanks" "$(ours trim)" "$(median_of env LC_ALL=C sed -e 's/[ \t]*$//' "$work/lines.txt")" "sed"
+line "tabs to blanks" "$(ours tabs)" "$(median_of expand "$work/lines.txt")" "expand"
+line "blanks to tabs" "$(ours untabs)" "$(median_of unexpand -a "$work/lines.txt")" "unexpand -a"

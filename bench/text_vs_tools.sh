@@ -35,45 +35,20 @@ open(f"{work}/utf8.txt", "wb").write(text.encode("utf-8"))
 open(f"{work}/utf16.txt", "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
 PY
 
-best() {  # best processor time (user + system) in ms of five runs of a command
-  python3 - "$@" <<'PY'
-import resource, subprocess, sys
-best = None
-for _ in range(5):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    ms = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000
-    best = ms if best is None else min(best, ms)
-print(round(best, 1))
-PY
-}
-ours() {  # best processor time in ms of one field the tool reports, of five runs
-  local field=$1; shift
-  for _ in 1 2 3 4 5; do
-    "$tool" "$@" | tr ' ' '\n' | grep -A1 "^$field\$" | tail -1
-  done | sort -g | head -1
-}
-ratio() { python3 -c "print(f'{max($1,1)/max($2,1):.2f}')"; }
-
+measure() { python3 "$top/bench/measure.py" "$@"; }
+ansi=$work/ansi.txt
+size_mb=$(( $(stat -c %s "$ansi") / 1048576 ))
 cat "$work"/*.txt >/dev/null  # warm the page cache
-echo "Processor times (user + system), best of five; the machine may be shared."
-wc_ms=$(best wc -l "$work/ansi.txt")
-load_ms=$(ours load_cpu_ms load "$work/ansi.txt")
-rss=$("$tool" load "$work/ansi.txt" | sed 's/.*maxrss_kb //')
-size_kb=$(( $(stat -c %s "$work/ansi.txt") / 1024 ))
-floor_ms=$(ours floor_cpu_ms floor "$work/ansi.txt")
-echo "ANSI 100 MB load: ${load_ms} ms, wc -l ${wc_ms} ms, ratio $(ratio "$load_ms" "$wc_ms") (target <= 3)"
-echo "  reading the file into memory alone costs ${floor_ms} ms here; the rest is finding the lines"
-echo "ANSI 100 MB peak memory: ${rss} KiB for ${size_kb} KiB, ratio $(ratio "$rss" "$size_kb") (target <= 2)"
-iconv_ms=$(best sh -c "iconv -f UTF-8 -t CP949 '$work/utf8.txt' > '$work/out.txt'")
-utf8_ms=$(ours load_cpu_ms load "$work/utf8.txt")
-echo "UTF-8 100 MB load: ${utf8_ms} ms, iconv ${iconv_ms} ms, ratio $(ratio "$utf8_ms" "$iconv_ms") (target <= 1.5)"
-iconv16_ms=$(best sh -c "iconv -f UTF-16 -t CP949 '$work/utf16.txt' > '$work/out.txt'")
-utf16_ms=$(ours load_cpu_ms load "$work/utf16.txt")
-echo "UTF-16 load: ${utf16_ms} ms, iconv ${iconv16_ms} ms, ratio $(ratio "$utf16_ms" "$iconv16_ms") (target <= 1.5)"
-cp_ms=$(best cp "$work/ansi.txt" "$work/copy.txt")
-cpsync_ms=$(best sh -c "cp '$work/ansi.txt' '$work/copy.txt' && sync '$work/copy.txt'")
-save_ms=$(ours save_cpu_ms save "$work/ansi.txt" "$work/saved.txt")
-cmp "$work/ansi.txt" "$work/saved.txt"
-echo "ANSI 100 MB save (with fsync): ${save_ms} ms, cp ${cp_ms} ms (ratio $(ratio "$save_ms" "$cp_ms")), cp+sync ${cpsync_ms} ms (ratio $(ratio "$save_ms" "$cpsync_ms")) (target <= 2)"
+echo "Whole processes on both sides (start-up and tables included), run in turn; medians."
+echo "load before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+measure --limit 1.5 "ANSI ${size_mb} MB load, line count printed" "wc -l < '$ansi'" "'$tool' lines '$ansi'" cat cat
+echo "  (the loader's peak above against the file's ${size_mb} MB: goal <= 1.3x)"
+measure --limit 1.5 "UTF-8 ${size_mb} MB to CP949 written out" "iconv -f UTF-8 -t CP949 '$work/utf8.txt' > '$work/iconv.out'" \
+  "'$tool' convert '$work/utf8.txt' '$work/ours.out'"
+cmp "$work/iconv.out" "$work/ours.out" && echo "  outputs are byte for byte equal"
+measure --limit 1.5 "UTF-16 to CP949 written out" "iconv -f UTF-16 -t CP949 '$work/utf16.txt' > '$work/iconv.out'" \
+  "'$tool' convert '$work/utf16.txt' '$work/ours.out'"
+cmp "$work/iconv.out" "$work/ours.out" && echo "  outputs are byte for byte equal"
+measure --limit 2 "ANSI ${size_mb} MB load and save (ours with fsync and rename)" \
+  "cp '$ansi' '$work/copy.txt' && sync '$work/copy.txt'" "'$tool' save '$ansi' '$work/saved.txt'"
+cmp "$ansi" "$work/saved.txt" && cmp "$ansi" "$work/copy.txt" && echo "  both copies are byte for byte equal"

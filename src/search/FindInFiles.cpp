@@ -58,8 +58,12 @@ bool TFindInFiles::Prepare() {
 }
 
 bool TFindInFiles::UseJohabFor(std::string_view text) {
+  return UseJohab(m_params.Encoding == ateUnknown && DetectHangulCodeSampled(text) == aectJohab);
+}
+
+bool TFindInFiles::UseJohab(bool johab) {
   m_johab = false;
-  if (m_params.Encoding != ateUnknown || DetectHangulCodeSampled(text) != aectJohab) return false;
+  if (!johab) return false;
   if (!m_johabPrepared) {
     // compiled once per run, on the first Johab file; the pattern was valid in Wansung
     m_johabPrepared = m_johabMatcher.Prepare(ConvertHangulCode(m_params.FindText, ToJohab), m_params.Options);
@@ -168,6 +172,14 @@ template int TFindInFiles::SearchLines(const std::string&, const std::vector<std
 
 namespace {
 
+// Doubles a buffer, keeping its first `used` bytes.
+void GrowBuffer(std::unique_ptr<char[]>& buffer, size_t& size, size_t used) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size * 2);
+  std::memcpy(bigger.get(), buffer.get(), used);
+  buffer = std::move(bigger);
+  size *= 2;
+}
+
 // Blocks of at most 255 bytes let the compiler count in byte-wide vector lanes.
 size_t CountLineFeeds(const uint8_t* p, size_t n) {
   size_t total = 0;
@@ -237,37 +249,21 @@ size_t AfterBreak(std::string_view text, size_t end) {
 
 }  // namespace
 
-bool TFindInFiles::ReadIntoBuffer(const std::string& fileName, std::string_view& data) {
-  bool exists = true;
-  TFd fd(OpenRegularFile(fileName, &exists));
-  if (!exists) return false;
-  struct stat st;
-  if (::fstat(fd.Get(), &st) != 0) throw EFileError(fileName, std::strerror(errno));
+std::string_view TFindInFiles::ReadIntoBuffer(TFileReader& reader) {
   // one byte more than the size, so a file read to its end needs no second buffer
-  const size_t size = static_cast<size_t>(st.st_size), want = size + 1;
+  const size_t want = reader.SizeHint() + 1;
   if (want > m_bufferSize) {
     m_buffer = std::make_unique_for_overwrite<char[]>(want);
     m_bufferSize = want;
   }
   size_t got = 0;
   for (;;) {
-    if (got == m_bufferSize) {  // the file grew while we read it
-      if (got > size + MaxReadGrowth) throw EFileError(fileName, "the file keeps growing while it is read");
-      auto bigger = std::make_unique_for_overwrite<char[]>(m_bufferSize * 2);
-      std::memcpy(bigger.get(), m_buffer.get(), got);
-      m_buffer = std::move(bigger);
-      m_bufferSize *= 2;
-    }
-    ssize_t r = ::read(fd.Get(), m_buffer.get() + got, m_bufferSize - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw EFileError(fileName, std::strerror(errno));
-    }
+    if (got == m_bufferSize) GrowBuffer(m_buffer, m_bufferSize, got);  // the file grew while we read it
+    const size_t r = reader.Read(m_buffer.get() + got, m_bufferSize - got);
     if (r == 0) break;
-    got += static_cast<size_t>(r);
+    got += r;
   }
-  data = std::string_view(m_buffer.get(), got);
-  return true;
+  return {m_buffer.get(), got};
 }
 
 bool TFindInFiles::IsOwnText(std::string_view data) const {
@@ -280,12 +276,10 @@ bool TFindInFiles::IsOwnText(std::string_view data) const {
   return !(high & 0x80) || TVelEditorStrings::DetectEncoding(data) == ateAnsi;
 }
 
-int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
+void TFindInFiles::SearchPiece(const std::string& name, std::string_view text, TFileHits& hits) {
   const bool hasCR = text.find('\r') != std::string_view::npos;
   TLineCounter counter(text, hasCR);
   Matcher().SetCandidateText(text);
-  std::unique_ptr<TVelSearchResults> group;
-  int matching = 0;
   size_t pos = 0;
   while (!Cancelled()) {
     size_t hit = Matcher().NextCandidate(text, pos);
@@ -296,21 +290,88 @@ int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
     int found = Matcher().FindFirst(line, length);
     if (found < 0) NoteEngineError();
     if (found > 0) {
-      if (!group) group = std::make_unique<TVelSearchResults>(name);
+      if (!hits.Group) hits.Group = std::make_unique<TVelSearchResults>(name);
       // Johab converts pair for pair, so positions in the shown line stay right
-      group->Add({m_johab ? ConvertHangulCode(line, ToWansung) : std::string(line), counter.LineAt(start) + 1, found,
-                  length});
-      ++matching;
+      hits.Group->Add({m_johab ? ConvertHangulCode(line, ToWansung) : std::string(line),
+                       hits.Lines + counter.LineAt(start) + 1, found, length});
+      ++hits.Matching;
     }
     pos = AfterBreak(text, end);
   }
+  hits.Lines += counter.TotalLines();
+}
+
+int TFindInFiles::FinishFile(TFileHits& hits) {
   ++m_summary.FilesSearched;
-  if (group) {
-    group->SetFileLineCount(counter.TotalLines());
+  if (hits.Group) {
+    hits.Group->SetFileLineCount(hits.Lines);
     ++m_summary.FilesWithMatches;
-    if (OnResults) OnResults(std::move(group));
+    if (OnResults) OnResults(std::move(hits.Group));
   }
-  return matching;
+  return hits.Matching;
+}
+
+int TFindInFiles::SearchText(const std::string& name, std::string_view text) {
+  TFileHits hits;
+  SearchPiece(name, text, hits);
+  return FinishFile(hits);
+}
+
+namespace {
+
+// The end of the whole lines in a block: after its last line break, where a CR as the block's
+// last byte still waits for the LF that may follow it. 0 when no line ends in the block.
+size_t WholeLinesEnd(const char* data, size_t n) {
+  size_t i = n > 0 && data[n - 1] == '\r' ? n - 1 : n;
+  while (i > 0 && data[i - 1] != '\n' && data[i - 1] != '\r') --i;
+  return i;
+}
+
+bool HasHighByte(std::string_view text) {
+  const auto* d = reinterpret_cast<const uint8_t*>(text.data());
+  uint8_t high = 0;
+  for (size_t i = 0; i < text.size(); ++i) high |= d[i];  // vectorised
+  return high & 0x80;
+}
+
+}  // namespace
+
+int TFindInFiles::SearchFileInBlocks(const std::string& name, TFileReader& reader) {
+  // Whether the file is its own text is known only from all of it; each block decides as far as
+  // it can, and the first doubt sends the file back to be read whole.
+  if (m_params.Encoding != ateUnknown && m_params.Encoding != ateAnsi) return -1;
+  bool ansiKnown = m_params.Encoding == ateAnsi;
+  if (!ansiKnown) {
+    char head[3];
+    const TVelTextEncoding marked = TVelEditorStrings::DetectEncoding({head, reader.ReadAt(head, sizeof head, 0)});
+    if (marked != ateAnsi && marked != ateUTF8NoBOM) return -1;
+  }
+  UseJohab(m_params.Encoding == ateUnknown && DetectHangulCodeSampled(reader) == aectJohab);
+  if (m_bufferSize < m_blockSize) {
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_blockSize);
+    m_bufferSize = m_blockSize;
+  }
+  TFileHits hits;
+  size_t held = 0;  // the start of a line whose end is not read yet
+  for (bool atEnd = false; !atEnd && !Cancelled();) {
+    if (held == m_bufferSize) GrowBuffer(m_buffer, m_bufferSize, held);  // a line longer than the buffer
+    const size_t got = reader.Read(m_buffer.get() + held, m_bufferSize - held);
+    atEnd = got == 0;
+    const size_t have = held + got;
+    const size_t cut = atEnd ? have : WholeLinesEnd(m_buffer.get(), have);
+    const std::string_view piece(m_buffer.get(), cut);
+    if (std::memchr(piece.data(), 0, piece.size())) return -1;  // NUL bytes are turned into blanks first
+    // Lines end at ASCII bytes, so the file is valid UTF-8 only if every piece is: one piece with
+    // a high byte that is not settles it as code-page text.
+    if (!ansiKnown && HasHighByte(piece)) {
+      if (TVelEditorStrings::ReadsAsUtf8(piece)) return -1;
+      ansiKnown = true;
+    }
+    if (!piece.empty()) SearchPiece(name, piece, hits);
+    held = have - cut;
+    std::memmove(m_buffer.get(), m_buffer.get() + cut, held);
+  }
+  return FinishFile(hits);
 }
 
 int TFindInFiles::SearchFile(const std::string& fileName) {
@@ -318,7 +379,15 @@ int TFindInFiles::SearchFile(const std::string& fileName) {
   if (m_params.FindText.empty()) return 0;
   std::string_view data;
   try {
-    if (!ReadIntoBuffer(fileName, data)) return 0;
+    bool exists = true;
+    TFileReader reader(fileName, &exists);
+    if (!exists) return 0;
+    if (reader.SizeHint() > m_blockSize) {
+      const int found = SearchFileInBlocks(fileName, reader);
+      if (found >= 0) return found;
+      reader.Rewind();
+    }
+    data = ReadIntoBuffer(reader);
   } catch (const EFileError&) {
     return 0;  // unreadable or locked files are skipped without a message
   }

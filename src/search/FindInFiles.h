@@ -13,6 +13,7 @@
 #include "search/SearchMatcher.h"
 #include "search/SearchParameters.h"
 #include "search/VelSearchResults.h"
+#include "text/FileIO.h"
 
 struct TSearchSummary {
   int Passes = 0;            // masks tried in folders, or open documents visited
@@ -50,22 +51,39 @@ class TFindInFiles {
   template <typename Lines>
   int SearchLines(const std::string& name, const Lines& lines, int count);
   int SearchFile(const std::string& fileName);
+  // Files larger than this are read and searched a block of whole lines at a time, through one
+  // buffer kept for the run; smaller ones are read whole. Tests make it tiny so that every kind of
+  // edge falls on a block boundary.
+  static constexpr size_t DefaultBlockSize = size_t{1} << 20;
+  void SetBlockSize(size_t bytes) { m_blockSize = bytes > 0 ? bytes : 1; }
   int ReplaceInFile(const std::string& fileName);
 
  private:
   // The file's bytes are its text in the code page (no conversion, no NUL to turn into a blank),
   // so it can be searched as it is, without being split into a line store first.
   bool IsOwnText(std::string_view data) const;
-  // Reads a whole file into the run's one reusable buffer (find mode reads many files, and fresh
-  // memory for each costs more than the search). Throws EFileError; false for a missing file.
-  bool ReadIntoBuffer(const std::string& fileName, std::string_view& data);
+  // Reads the rest of a file into the run's one reusable buffer (find mode reads many files, and
+  // fresh memory for each costs more than the search). Throws EFileError.
+  std::string_view ReadIntoBuffer(TFileReader& reader);
+  // The matches of one file so far, while it is searched in pieces of whole lines.
+  struct TFileHits {
+    std::unique_ptr<TVelSearchResults> Group;
+    int Matching = 0;
+    int Lines = 0;  // lines before the piece now searched
+  };
+  void SearchPiece(const std::string& name, std::string_view text, TFileHits& hits);
+  int FinishFile(TFileHits& hits);
   int SearchText(const std::string& name, std::string_view text);
+  // The block-wise search of a large file; -1, with nothing reported, when the file turns out
+  // not to be plain code-page text (a mark, UTF-8, a NUL byte) and must be read whole.
+  int SearchFileInBlocks(const std::string& name, TFileReader& reader);
   int ReplaceText(std::string_view text, std::string& out);
   int ReplaceInLineStore(const std::string& fileName, std::string_view original, std::string& out);
   void WriteReplaced(const std::string& fileName, std::string_view original, const std::string& data, int count);
   // With automatic detection, a file whose text reads as Johab is searched in Johab: the pattern
   // and replacement are converted, the results shown in Wansung. False: the ordinary matcher.
   bool UseJohabFor(std::string_view text);
+  bool UseJohab(bool johab);
   TSearchMatcher& Matcher() { return m_johab ? m_johabMatcher : m_matcher; }
   const std::string& ReplaceTextFor() const { return m_johab ? m_johabReplace : m_params.ReplaceText; }
   bool Cancelled() const { return Cancel && Cancel->load(std::memory_order_relaxed); }
@@ -84,6 +102,7 @@ class TFindInFiles {
   TSearchSummary m_summary;
   std::unique_ptr<char[]> m_buffer;
   size_t m_bufferSize = 0;
+  size_t m_blockSize = DefaultBlockSize;
   class TFileWriterPool* m_writers = nullptr;  // during a folder replace
   std::mutex m_reportLock;
   std::atomic<int> m_failedFiles{0}, m_failedReplacements{0};

@@ -63,6 +63,17 @@ size_t TFileReader::Read(char* buffer, size_t n) {
   }
 }
 
+size_t TFileReader::ReadAt(char* buffer, size_t n, size_t offset) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(m_fd, buffer + got, n - got, static_cast<off_t>(offset + got));
+    if (r == 0) break;
+    if (r > 0) got += static_cast<size_t>(r);
+    else if (errno != EINTR) throw EFileError(m_fileName, ErrnoText(errno));
+  }
+  return got;
+}
+
 void TFileReader::Rewind() {
   if (::lseek(m_fd, 0, SEEK_SET) < 0) throw EFileError(m_fileName, ErrnoText(errno));
   m_read = 0;

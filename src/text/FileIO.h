@@ -69,6 +69,8 @@ class TFileReader {
   size_t SizeHint() const { return m_sizeHint; }
   // Reads up to n bytes; 0 at the end. Raises once the file grew past MaxReadGrowth.
   size_t Read(char* buffer, size_t n);
+  // Reads up to n bytes at offset without moving the reading position; fewer only at the end.
+  size_t ReadAt(char* buffer, size_t n, size_t offset);
   void Rewind();
 
  private:

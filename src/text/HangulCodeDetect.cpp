@@ -204,6 +204,13 @@ TVelEditorCodeType DetectHangulCodeSampled(std::string_view data) {
   return DetectHangulCode(SampledEvidence(data.size(), [data](size_t offset) { return data.substr(offset, SampleBlock); }));
 }
 
+TVelEditorCodeType DetectHangulCodeSampled(TFileReader& reader) {
+  std::string buffer(SampleBlock, '\0');
+  return DetectHangulCode(SampledEvidence(reader.SizeHint(), [&](size_t offset) {
+    return std::string_view(buffer.data(), reader.ReadAt(buffer.data(), SampleBlock, offset));
+  }));
+}
+
 TVelEditorCodeType DetectFileHangulCode(const std::string& fileName) {
   // Never blocks: a FIFO or device is not read at all.
   TFd fd;

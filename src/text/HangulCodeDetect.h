@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/FileIO.h"
 #include "text/VelEditorStrings.h"
 
 // What one reading of the bytes gives. Hangul syllables are split into the 2,350 of KS X 1001
@@ -39,7 +40,10 @@ TVelEditorCodeType DetectHangulCode(const THangulEvidence& evidence);
 // The same over a sample of large text: a few blocks spread over it, each cut to whole lines
 // (all of it when it is small), so the cost stays flat whatever the size.
 TVelEditorCodeType DetectHangulCodeSampled(std::string_view data);
-// The same for a file, read in such blocks. Wansung for anything that is not a readable,
+// The same over the file a reader has open (its size when opened), read in such blocks; for a
+// file too large to hold whole, with the same answer as over its bytes. Throws EFileError.
+TVelEditorCodeType DetectHangulCodeSampled(TFileReader& reader);
+// The same for a file by name, read in such blocks. Wansung for anything that is not a readable,
 // regular file in the code page: a byte-order mark or a sample that is valid UTF-8 means Unicode,
 // which is never Johab.
 TVelEditorCodeType DetectFileHangulCode(const std::string& fileName);

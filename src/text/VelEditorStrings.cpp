@@ -305,8 +305,11 @@ TVelTextEncoding TVelEditorStrings::DetectEncoding(std::string_view data) {
   if (StartsWith(data, MarkLE)) return ateUnicodeLE;
   if (StartsWith(data, MarkBE)) return ateUnicodeBE;
   if (StartsWith(data, MarkUtf8)) return ateUTF8;
-  if (g_detectUtf8WithoutMark && IsValidUtf8WithHighByte(data)) return ateUTF8NoBOM;
-  return ateAnsi;
+  return ReadsAsUtf8(data) ? ateUTF8NoBOM : ateAnsi;
+}
+
+bool TVelEditorStrings::ReadsAsUtf8(std::string_view data) {
+  return g_detectUtf8WithoutMark && IsValidUtf8WithHighByte(data);
 }
 
 TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {

@@ -117,6 +117,9 @@ class TVelEditorStrings {
   static void SetDetectUtf8WithoutMark(bool value);
 
   static TVelTextEncoding DetectEncoding(std::string_view data);
+  // Whether text without a mark would be read as UTF-8: valid, with a byte above 0x7F, and the
+  // detection on.
+  static bool ReadsAsUtf8(std::string_view data);
   static TVelTextEncoding DetectEncoding(std::istream& stream);
   // Replaces the whole content by the lines of the buffer (taken over, not copied).
   void SetTextBuffer(std::string_view data);
