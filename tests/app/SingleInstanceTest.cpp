@@ -219,6 +219,11 @@ TEST_F(SingleInstanceTest, AStoppedInstanceDoesNotHoldTheSecondStart) {
   // While it runs it takes the files; stopped, it cannot, and the start goes on by itself.
   EXPECT_EQ(InChild([&] { return StartSingleInstance({"/w/x.txt"}, false, m_folder).forwarded ? 0 : 1; }), 0);
   kill(instance, SIGSTOP);
+  // The stop is delivered asynchronously: wait until the kernel reports it, or a busy machine lets
+  // the instance answer first.
+  int status = 0;
+  ASSERT_EQ(waitpid(instance, &status, WUNTRACED), instance);
+  ASSERT_TRUE(WIFSTOPPED(status));
   TInstanceStart start = StartSingleInstance({"/w/y.txt"}, false, m_folder, 5000, 300);
   EXPECT_FALSE(start.forwarded);
   EXPECT_EQ(start.openHere, (std::vector<std::string>{"/w/y.txt"}));
