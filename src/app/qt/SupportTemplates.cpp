@@ -57,6 +57,7 @@ TSupportTemplates::TSupportTemplates(QWidget* parent) : QListView(parent), m_mod
 }
 
 void TSupportTemplates::RefreshTemplateList() {
+  if (!isVisible()) return;
   TVelCodeTemplates* templates = ActiveTemplates ? ActiveTemplates() : nullptr;
   bool reread = false;
   if (templates) {
@@ -92,6 +93,11 @@ void TSupportTemplates::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListView::keyPressEvent(event);
+}
+
+void TSupportTemplates::showEvent(QShowEvent* event) {
+  QListView::showEvent(event);
+  RefreshTemplateList();
 }
 
 void TSupportTemplates::InsertCurrent() {

@@ -21,7 +21,8 @@ class TSupportTemplates : public QListView {
   std::function<void(const std::string& code)> InsertCode;
 
   // Follows the active document: reads its template file when nothing was read yet, when the
-  // document's syntax names another file or when the file was rewritten; run on idle passes.
+  // document's syntax names another file or when the file was rewritten; run on idle passes
+  // while the page is on screen (the file's time is looked up each time) and when it is shown.
   void RefreshTemplateList();
   int RowCount() const;
   // Type-ahead from the current row, wrapping round; compared without regard to case.
@@ -29,6 +30,7 @@ class TSupportTemplates : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void InsertCurrent();
