@@ -26,12 +26,17 @@ TVelScanState TVelHighlighter::ScanText(std::string_view rawLine, TVelScanState 
 
 TVelScanState TVelHighlighter::ScanLine(int line, TVelScanState state) {
   state = ScanText(m_lines.Strings(line), state);
-  if (line >= 0 && line < m_lines.Count()) {
-    m_lines.SetInComment(line, state.InComment);
-    m_lines.SetBlockCommentDepth(line, state.Depth);
-    m_lines.SetParsed(line, true);
-  }
+  if (line >= 0 && line < m_lines.Count()) StoreState(line, state);
   return state;
+}
+
+void TVelHighlighter::StoreState(int line, TVelScanState state) {
+  // One attribute look-up for the three fields: a long jump stores a state for every line it passes.
+  TVelLineAttribute* a = m_lines.GetLineAttribute(line);
+  if (!a) return;
+  a->Set(alfInComment, state.InComment);
+  a->BlockCommentDepth = static_cast<uint8_t>(std::clamp(state.Depth, 0, MaxCommentDepth));
+  a->Set(alfParsed, true);
 }
 
 TVelScanState TVelHighlighter::ReachState(int line, bool store) {
@@ -61,12 +66,7 @@ TVelScanState TVelHighlighter::ReachState(int line, bool store) {
     const std::string_view raw = m_lines.Strings(i);
     if (skim.Passes(raw, state.Depth)) ++m_scanned;
     else state = ScanText(raw, state);
-    if (store) {
-      TVelLineAttribute* a = m_lines.GetLineAttribute(i);
-      a->Set(alfInComment, state.InComment);
-      a->BlockCommentDepth = static_cast<uint8_t>(state.Depth);
-      a->Set(alfParsed, true);
-    }
+    if (store) StoreState(i, state);
   }
   return state;
 }

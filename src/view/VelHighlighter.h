@@ -53,6 +53,8 @@ class TVelHighlighter {
   // State at the start of line t from the nearest parsed line above (or line 0), passed on
   // line by line without runs; stored (with Parsed) when 'store'.
   TVelScanState ReachState(int line, bool store);
+  // Stores a line's end state and marks it parsed.
+  void StoreState(int line, TVelScanState state);
 
   TVelEditorStrings& m_lines;
   TVelSyntax& m_syntax;

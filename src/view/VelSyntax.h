@@ -70,12 +70,13 @@ struct TVelTokenRun {
   int Start = 0;  // 0-based byte offset in the scanned line
 };
 
+// The deepest block-comment nesting the scanner counts: the depth is kept as a byte in the line
+// attributes and neither wraps below 0 nor above 255.
+constexpr int MaxCommentDepth = 255;
+
 // Passes the comment state over lines that cannot change it: a line without any block-comment
 // delimiter ends in the state it starts in, so a jump far into a document costs a byte search
 // per line instead of a scan. Valid while the definition it came from is unchanged.
-// The deepest block-comment nesting the scanner counts.
-constexpr int MaxCommentDepth = 255;
-
 struct TVelCommentSkim {
   std::vector<std::string> Delimiters;  // the non-empty block-comment delimiters
   int KeyByte = -1;                     // a byte every delimiter holds, or -1

@@ -18,8 +18,6 @@ std::string_view TrimControl(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-// Depth is kept as a byte in the line attributes; it neither wraps below 0 nor above 255.
-
 }  // namespace
 
 TVelTokenKind TVelSyntax::NextToken(std::string_view line, int& position) {
