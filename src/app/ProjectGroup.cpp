@@ -4,22 +4,12 @@
 
 #include "app/QuorEditUtils.h"
 #include "text/FileIO.h"
+#include "text/VelStrUtils.h"
 
 namespace {
 
 // Local names separate folders with "/" only; ":" and "\" belong to names here.
 size_t LastSeparator(std::string_view text) { return text.rfind('/'); }
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool IsAbsoluteFolder(std::string_view folder) { return !folder.empty() && folder[0] == '/'; }
 
@@ -116,8 +106,9 @@ std::string SerializeProjectGroup(const TProjectNode& root) {
 }
 
 void SortProjectTree(TProjectNode& node) {
-  std::stable_sort(node.Children.begin(), node.Children.end(),
-                   [](const auto& a, const auto& b) { return CompareNoCase(a->NodeName, b->NodeName) < 0; });
+  std::stable_sort(node.Children.begin(), node.Children.end(), [](const auto& a, const auto& b) {
+    return CompareTextLocale(a->NodeName, b->NodeName, ctlIgnoreCase | ctlStringSort) < 0;
+  });
   for (auto& child : node.Children) SortProjectTree(*child);
 }
 

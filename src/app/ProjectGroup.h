@@ -35,7 +35,7 @@ void ParseProjectGroup(std::string_view text, TProjectNode& root);
 // CR LF. An empty group is an empty text.
 std::string SerializeProjectGroup(const TProjectNode& root);
 
-// Sorts every level by NodeName, ignoring the case of ASCII letters.
+// Sorts every level by NodeName in the user's collation, ignoring case, punctuation counted.
 void SortProjectTree(TProjectNode& node);
 
 // The folder part of fileName as stored for a group kept in groupFile: relative to the group
