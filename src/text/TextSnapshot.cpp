@@ -72,9 +72,10 @@ void TVelEditorStrings::TakeSplitText(TLargeBuffer data, size_t offset, size_t l
   for (size_t start = 0; start < length;) {
     const size_t found = text.find(brk, start);
     const size_t end = found == std::string_view::npos ? length : found;
-    m_lines.emplace_back(text.data() + start, static_cast<uint32_t>(end - start));
+    m_lines.emplace_back(text.data() + start, end - start);
     start = found == std::string_view::npos ? length : found + brk.size();
   }
+  m_attrs.Resize(m_lines.size());
   m_buffers.push_back(std::move(data));
   if (OnInsertLine)
     for (int i = 0; i < Count(); ++i) OnInsertLine(i);

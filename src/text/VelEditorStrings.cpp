@@ -4,6 +4,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <ostream>
 
 #include "text/CodePage.h"
@@ -79,40 +80,53 @@ TVelEditorStrings::~TVelEditorStrings() = default;
 bool TVelEditorStrings::DetectUtf8WithoutMark() { return g_detectUtf8WithoutMark; }
 void TVelEditorStrings::SetDetectUtf8WithoutMark(bool value) { g_detectUtf8WithoutMark = value; }
 
-TVelEditorStrings::Line::Line(std::string_view text) { Assign(text); }
-
-TVelEditorStrings::Line& TVelEditorStrings::Line::operator=(Line&& o) noexcept {
-  if (this != &o) {
-    Free();
-    m_data = o.m_data;
-    m_length = o.m_length;
-    attr = o.attr;
-    o.m_data = nullptr;
-    o.m_length = 0;
-  }
-  return *this;
+uint64_t TVelEditorStrings::Line::Pack(const void* address, size_t length, bool owned) {
+  const auto a = reinterpret_cast<uintptr_t>(address);
+  // Linux hands user space addresses below 2^47 unless asked for more; anything higher cannot
+  // be indexed, which is reported like running out of memory.
+  if (a & ~AddressMask) throw std::bad_alloc();
+  return a | uint64_t{std::min<size_t>(length, LongLength)} << LengthShift | (owned ? OwnedBit : 0);
 }
 
-void TVelEditorStrings::Line::Free() {
-  // Owned bytes came from make_unique_for_overwrite<char[]> in Assign.
-  if (m_length & OwnedBit) std::unique_ptr<char[]>(const_cast<char*>(m_data)).reset();
-  m_data = nullptr;
-  m_length = 0;
+TVelEditorStrings::Line::Line(const char* data, size_t length) {
+  if (length < LongLength) {
+    m_bits = Pack(data, length, false);
+    return;
+  }
+  // Every out-of-line block, owned text or not, is a char array: Release frees them alike.
+  auto block = std::make_unique_for_overwrite<char[]>(sizeof(LongText));
+  new (block.get()) LongText{data, length};
+  m_bits = Pack(block.get(), length, false);
+  block.release();
+}
+
+void TVelEditorStrings::Line::Release() {
+  std::unique_ptr<char[]>(reinterpret_cast<char*>(m_bits & AddressMask)).reset();
 }
 
 void TVelEditorStrings::Line::Assign(std::string_view text) {
-  if ((m_length & OwnedBit) && text.size() <= Length()) {
+  if (Owned() && !IsLong() && text.size() <= Length()) {
     // Shrinking or same-length edits reuse the line's own storage.
-    std::memmove(const_cast<char*>(m_data), text.data(), text.size());
-    m_length = static_cast<uint32_t>(text.size()) | OwnedBit;
+    char* own = reinterpret_cast<char*>(m_bits & AddressMask);
+    std::memmove(own, text.data(), text.size());
+    m_bits = Pack(own, text.size(), true);
     return;
   }
   Free();
   if (text.empty()) return;
-  auto bytes = std::make_unique_for_overwrite<char[]>(text.size());
-  std::memcpy(bytes.get(), text.data(), text.size());
-  m_data = bytes.release();
-  m_length = static_cast<uint32_t>(text.size()) | OwnedBit;
+  if (text.size() < LongLength) {
+    auto bytes = std::make_unique_for_overwrite<char[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    m_bits = Pack(bytes.get(), text.size(), true);
+    bytes.release();
+    return;
+  }
+  auto block = std::make_unique_for_overwrite<char[]>(sizeof(LongText) + text.size());
+  char* bytes = block.get() + sizeof(LongText);
+  std::memcpy(bytes, text.data(), text.size());
+  new (block.get()) LongText{bytes, text.size()};
+  m_bits = Pack(block.get(), text.size(), true);
+  block.release();
 }
 
 static_assert(sizeof(TVelLineAttribute) == 4);
@@ -155,6 +169,7 @@ int TVelEditorStrings::Add(std::string_view text) {
 void TVelEditorStrings::Insert(int index, std::string_view text) {
   if (index < 0 || index > Count()) return;
   m_lines.insert(m_lines.begin() + index, Line(text));
+  m_attrs.Insert(static_cast<size_t>(index), 1);
   if (OnInsertLine) OnInsertLine(index);
   Changed();
 }
@@ -165,6 +180,7 @@ void TVelEditorStrings::InsertLines(int index, const std::vector<std::string>& l
   fresh.reserve(lines.size());
   for (const auto& s : lines) fresh.emplace_back(s);
   m_lines.insert(m_lines.begin() + index, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+  m_attrs.Insert(static_cast<size_t>(index), lines.size());
   if (OnInsertLine)
     for (size_t k = 0; k < lines.size(); ++k) OnInsertLine(index + static_cast<int>(k));
   Changed();
@@ -179,10 +195,11 @@ void TVelEditorStrings::AppendSplitText(std::string_view text) {
   while (true) {
     const void* found = std::memchr(data + start, '\n', text.size() - start);
     const size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : text.size();
-    m_lines.emplace_back(data + start, static_cast<uint32_t>(end - start));
+    m_lines.emplace_back(data + start, end - start);
     if (!found) break;
     start = end + 1;
   }
+  m_attrs.Resize(m_lines.size());
   m_buffers.push_back(std::move(buffer));
   if (OnInsertLine)
     for (int i = first; i < Count(); ++i) OnInsertLine(i);
@@ -192,6 +209,7 @@ void TVelEditorStrings::AppendSplitText(std::string_view text) {
 void TVelEditorStrings::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   m_lines.erase(m_lines.begin() + index);
+  m_attrs.Erase(static_cast<size_t>(index), 1);
   if (OnDeleteLine) OnDeleteLine(index);
   Changed();
 }
@@ -200,6 +218,7 @@ void TVelEditorStrings::DeleteLines(int index, int count) {
   if (index < 0 || index >= Count() || count <= 0) return;
   count = std::min(count, Count() - index);
   m_lines.erase(m_lines.begin() + index, m_lines.begin() + index + count);
+  m_attrs.Erase(static_cast<size_t>(index), static_cast<size_t>(count));
   if (OnDeleteLine)
     for (int k = count - 1; k >= 0; --k) OnDeleteLine(index + k);
   Changed();
@@ -209,6 +228,7 @@ void TVelEditorStrings::Clear() {
   if (m_lines.empty() && m_buffers.empty()) return;
   m_lines.clear();
   m_lines.shrink_to_fit();
+  m_attrs.Clear();
   m_buffers.clear();
   if (OnCleared) OnCleared();
   Changed();
@@ -217,18 +237,26 @@ void TVelEditorStrings::Clear() {
 void TVelEditorStrings::Exchange(int i, int j) {
   if (i < 0 || j < 0 || i >= Count() || j >= Count() || i == j) return;
   std::swap(m_lines[static_cast<size_t>(i)], m_lines[static_cast<size_t>(j)]);
+  m_attrs.Swap(static_cast<size_t>(i), static_cast<size_t>(j));
   Changed();
 }
 
 // --- attributes ---
 
 TVelLineAttribute* TVelEditorStrings::GetLineAttribute(int index) {
-  return index >= 0 && index < Count() ? &m_lines[static_cast<size_t>(index)].attr : nullptr;
+  return index >= 0 && index < Count() ? &m_attrs.Ref(static_cast<size_t>(index)) : nullptr;
 }
 
 const TVelLineAttribute* TVelEditorStrings::GetLineAttribute(int index) const {
-  return index >= 0 && index < Count() ? &m_lines[static_cast<size_t>(index)].attr : nullptr;
+  return index >= 0 && index < Count() ? &m_attrs.Peek(static_cast<size_t>(index)) : nullptr;
 }
+
+void TVelEditorStrings::SetLineAttribute(int index, const TVelLineAttribute& value) {
+  if (index >= 0 && index < Count()) m_attrs.Set(static_cast<size_t>(index), value);
+}
+
+void TVelEditorStrings::ClearFlagOfAll(TVelLineFlag flag) { m_attrs.ClearFlag(flag); }
+
 
 int TVelEditorStrings::GetBookmarkNo(int index) const {
   const auto* a = GetLineAttribute(index);
@@ -249,7 +277,7 @@ std::string TVelEditorStrings::BookmarkStr() const {
 }
 
 void TVelEditorStrings::SetBookmarkNo(int index, int value) {
-  if (auto* a = GetLineAttribute(index)) a->BookmarkNo = value;
+  ChangeAttribute(index, [&](TVelLineAttribute& a) { a.BookmarkNo = static_cast<int8_t>(value); });
 }
 
 bool TVelEditorStrings::GetFlag(int index, TVelLineFlag flag) const {
@@ -258,7 +286,7 @@ bool TVelEditorStrings::GetFlag(int index, TVelLineFlag flag) const {
 }
 
 void TVelEditorStrings::SetFlag(int index, TVelLineFlag flag, bool value) {
-  if (auto* a = GetLineAttribute(index)) a->Set(flag, value);
+  ChangeAttribute(index, [&](TVelLineAttribute& a) { a.Set(flag, value); });
 }
 
 int TVelEditorStrings::GetBlockCommentDepth(int index) const {
@@ -267,7 +295,7 @@ int TVelEditorStrings::GetBlockCommentDepth(int index) const {
 }
 
 void TVelEditorStrings::SetBlockCommentDepth(int index, int value) {
-  if (auto* a = GetLineAttribute(index)) a->BlockCommentDepth = static_cast<uint8_t>(std::clamp(value, 0, 255));
+  ChangeAttribute(index, [&](TVelLineAttribute& a) { a.BlockCommentDepth = static_cast<uint8_t>(std::clamp(value, 0, 255)); });
 }
 
 int TVelEditorStrings::GetDiffMark(int index) const {
@@ -276,7 +304,7 @@ int TVelEditorStrings::GetDiffMark(int index) const {
 }
 
 void TVelEditorStrings::SetDiffMark(int index, int value) {
-  if (auto* a = GetLineAttribute(index)) a->DiffMark = static_cast<uint8_t>(value);
+  ChangeAttribute(index, [&](TVelLineAttribute& a) { a.DiffMark = static_cast<uint8_t>(value); });
 }
 
 // --- file format ---
@@ -335,7 +363,7 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
   TVelLineBreakStyle firstCRStyle = albDos;
   auto takeBreak = [&](size_t pos) {
     if (pos < lineStart) return;  // the LF of a CR LF pair
-    m_lines.emplace_back(data + lineStart, static_cast<uint32_t>(pos - lineStart));
+    m_lines.emplace_back(data + lineStart, pos - lineStart);
     if (data[pos] == '\n') {
       lfAfterCR = true;
       lineStart = pos + 1;
@@ -355,7 +383,7 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
       takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
   for (size_t pos = base; pos < length; ++pos)
     if (data[pos] == '\n' || data[pos] == '\r') takeBreak(pos);
-  if (lineStart < length) m_lines.emplace_back(data + lineStart, static_cast<uint32_t>(length - lineStart));
+  if (lineStart < length) m_lines.emplace_back(data + lineStart, length - lineStart);
   // Every LF on its own says Unix and the first CR says its own style: the last word stays.
   if (lfAfterCR) m_lineBreakStyle = albUnix;
   else if (seenCR) m_lineBreakStyle = firstCRStyle;
@@ -366,6 +394,7 @@ void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length) {
   m_lineBreakStyle = albDos;
   Clear();
   SplitBuffer(data.get(), length);
+  m_attrs.Resize(m_lines.size());
   m_buffers.push_back(std::move(data));
   if (OnInsertLine)
     for (int i = 0; i < Count(); ++i) OnInsertLine(i);
@@ -520,7 +549,7 @@ std::string TVelEditorStrings::GetTextStr() const {
   const int n = Count();
   for (int i = 0; i < n; ++i) {
     total += m_lines[static_cast<size_t>(i)].Length();
-    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) total += brk.size();
+    if (i + 1 >= n || !Breaked(static_cast<size_t>(i + 1))) total += brk.size();
   }
   std::string out;
   out.resize(total);
@@ -529,7 +558,7 @@ std::string TVelEditorStrings::GetTextStr() const {
     const std::string_view l = m_lines[static_cast<size_t>(i)].Text();
     if (!l.empty()) std::memcpy(o, l.data(), l.size());
     o += l.size();
-    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) {
+    if (i + 1 >= n || !Breaked(static_cast<size_t>(i + 1))) {
       std::memcpy(o, brk.data(), brk.size());
       o += brk.size();
     }
@@ -578,7 +607,7 @@ void TVelEditorStrings::EncodeTo(const std::function<void(std::string_view)>& si
   const int n = Count();
   for (int i = 0; i < n; ++i) {
     chunk.append(m_lines[static_cast<size_t>(i)].Text());
-    if (i + 1 >= n || !m_lines[static_cast<size_t>(i + 1)].attr.Has(alfBreaked)) {
+    if (i + 1 >= n || !Breaked(static_cast<size_t>(i + 1))) {
       chunk.append(brk);
       if (chunk.size() >= (1 << 20)) flush();
     }

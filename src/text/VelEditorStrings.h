@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/LargeMemory.h"
+#include "text/LineAttributes.h"
 #include "text/VelLineAttribute.h"
 
 class TFileReader;
@@ -71,6 +72,10 @@ class TVelEditorStrings {
   // The record of a line, or nullptr outside the list. Valid until lines are inserted or deleted.
   TVelLineAttribute* GetLineAttribute(int index);
   const TVelLineAttribute* GetLineAttribute(int index) const;
+  // Writes a record without making room for a default one.
+  void SetLineAttribute(int index, const TVelLineAttribute& value);
+  // Clears a flag on every line at the cost of the lines that carry records.
+  void ClearFlagOfAll(TVelLineFlag flag);
   int GetBookmarkNo(int index) const;
   void SetBookmarkNo(int index, int value);
   // The bookmarked lines as "index[:number],..." (a numbered bookmark carries its number).
@@ -157,32 +162,67 @@ class TVelEditorStrings {
   std::function<void()> OnConfirmConvert;
 
  private:
-  // An unchanged loaded line points into a loaded buffer; an edited one owns its bytes.
-  // Sixteen bytes a line keeps a two-million-line file's index small.
+  // An unchanged loaded line points into a loaded buffer; an edited one owns its bytes. Eight
+  // bytes a line (the attribute records live apart, in TLineAttributes): a 1 GB file has twenty
+  // million lines, and their index is most of what a document costs beyond its text.
+  // The word holds a 48-bit address (what user space uses on 64-bit Linux), a 15-bit length and
+  // the owned bit; a line too long for the length field points to a LongText record instead.
   class Line {
    public:
     Line() = default;
-    explicit Line(std::string_view text);
-    Line(const char* data, uint32_t length) : m_data(data), m_length(length) {}
-    Line(Line&& o) noexcept : m_data(o.m_data), m_length(o.m_length), attr(o.attr) { o.m_data = nullptr; o.m_length = 0; }
-    Line& operator=(Line&& o) noexcept;
+    explicit Line(std::string_view text) { Assign(text); }
+    Line(const char* data, size_t length);
+    Line(Line&& o) noexcept : m_bits(o.m_bits) { o.m_bits = 0; }
+    Line& operator=(Line&& o) noexcept {
+      if (this != &o) {
+        Free();
+        m_bits = o.m_bits;
+        o.m_bits = 0;
+      }
+      return *this;
+    }
     ~Line() { Free(); }
-    std::string_view Text() const { return {m_data, m_length & LengthMask}; }
-    uint32_t Length() const { return m_length & LengthMask; }
-    bool Owned() const { return (m_length & OwnedBit) != 0; }
+    std::string_view Text() const {
+      const auto length = static_cast<uint32_t>(m_bits >> LengthShift) & LengthField;
+      const auto* p = reinterpret_cast<const char*>(m_bits & AddressMask);
+      if (length != LongLength) [[likely]] return {p, length};
+      const auto* text = reinterpret_cast<const LongText*>(p);
+      return {text->Data, text->Length};
+    }
+    uint32_t Length() const { return static_cast<uint32_t>(Text().size()); }
+    bool Owned() const { return (m_bits & OwnedBit) != 0; }
     void Assign(std::string_view text);
 
    private:
-    static constexpr uint32_t OwnedBit = 0x80000000u;
-    static constexpr uint32_t LengthMask = 0x7FFFFFFFu;
-    void Free();
-    const char* m_data = nullptr;
-    uint32_t m_length = 0;
-
-   public:
-    TVelLineAttribute attr;
+    struct LongText {
+      const char* Data;
+      size_t Length;
+    };
+    static constexpr int LengthShift = 48;
+    static constexpr uint64_t AddressMask = (uint64_t{1} << LengthShift) - 1;
+    static constexpr uint32_t LengthField = 0x7FFF;
+    static constexpr uint32_t LongLength = LengthField;  // the length is in a LongText record
+    static constexpr uint64_t OwnedBit = uint64_t{1} << 63;
+    static uint64_t Pack(const void* address, size_t length, bool owned);
+    bool IsLong() const { return (static_cast<uint32_t>(m_bits >> LengthShift) & LengthField) == LongLength; }
+    void Free() {
+      if (m_bits & OwnedBit || IsLong()) Release();
+      m_bits = 0;
+    }
+    void Release();
+    uint64_t m_bits = 0;
   };
+  static_assert(sizeof(Line) == 8, "the line index packs 64-bit addresses");
   void Changed();
+  // Whether line index is a soft break's continuation (false past the end).
+  bool Breaked(size_t index) const { return index < m_lines.size() && m_attrs.Get(index).Has(alfBreaked); }
+  template <class Change>
+  void ChangeAttribute(int index, Change&& change) {
+    if (index < 0 || index >= Count()) return;
+    TVelLineAttribute record = m_attrs.Get(static_cast<size_t>(index));
+    change(record);
+    m_attrs.Set(static_cast<size_t>(index), record);
+  }
   // Saves ANSI text: runs of unchanged lines go to sink straight from the loaded buffers.
   void WriteAnsiRuns(const std::function<void(std::string_view)>& sink) const;
   // The text as saving joins it, in order: run(piece) for a stretch of a loaded buffer or a
@@ -210,6 +250,7 @@ class TVelEditorStrings {
   };
 
   std::vector<Line, TLargeAllocator<Line>> m_lines;
+  TLineAttributes m_attrs;  // one record per line, always m_lines.size() of them
   std::vector<SharedBuffer> m_buffers;
   uint64_t m_changeCount = 0;
   int m_updateCount = 0;

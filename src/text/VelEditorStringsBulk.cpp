@@ -35,6 +35,7 @@ void TVelEditorStrings::ReorderLines(int first, const std::vector<int>& order) {
     }
     base[static_cast<std::ptrdiff_t>(to)] = std::move(held);
   }
+  m_attrs.Reorder(static_cast<size_t>(first), order);
   Changed();
 }
 
@@ -57,6 +58,7 @@ void TVelEditorStrings::RemoveLines(int first, const std::vector<char>& remove) 
   std::move(m_lines.begin() + static_cast<std::ptrdiff_t>(tail), m_lines.end(),
             m_lines.begin() + static_cast<std::ptrdiff_t>(write));
   m_lines.resize(m_lines.size() - removed.size());
+  m_attrs.RemoveWhere(static_cast<size_t>(first), remove, removed.size());
   // From the bottom up, as single deletions would have announced them.
   if (OnDeleteLine)
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) OnDeleteLine(*it);

@@ -34,7 +34,7 @@ void TVelEditorStrings::WalkAnsiRuns(Run&& run, Edited&& edited) const {
   for (size_t i = 0; i < n; ++i) {
     const Line& line = m_lines[i];
     const std::string_view text = line.Text();
-    const std::string_view tail = i + 1 >= n || !m_lines[i + 1].attr.Has(alfBreaked) ? brk : std::string_view();
+    const std::string_view tail = i + 1 >= n || !Breaked(i + 1) ? brk : std::string_view();
     if (!line.Owned() && text.data()) {
       if (!(runLength && text.data() == runStart + runLength && text.data() < bufferEnd)) {
         flush();

@@ -1,6 +1,7 @@
 // Editor model: word wrap. Wrapped text is held as separate lines; each continuation line
 // carries Breaked, so saving and copying join them without a break.
 #include <algorithm>
+#include <utility>
 
 #include "text/CodePage.h"
 #include "text/VelEditor.h"
@@ -48,7 +49,7 @@ int TVelEditor::WrapLines(int first, int last) {
   bool changed = false;
   for (int l = first; l <= last; ++l) {
     std::string raw(m_lines->Strings(l));
-    const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
+    const TVelLineAttribute* attr = std::as_const(*m_lines).GetLineAttribute(l);
     firstPieceOf.push_back(static_cast<int>(pieces.size()));
     std::vector<int> cols{0};  // byte where each piece starts
     sources.push_back(raw);
@@ -96,10 +97,7 @@ int TVelEditor::WrapLines(int first, int last) {
   for (Piece& p : pieces) texts.push_back(p.text);
   m_lines->DeleteLines(first, last - first + 1);
   m_lines->InsertLines(first, texts);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    TVelLineAttribute* attr = m_lines->GetLineAttribute(first + static_cast<int>(i));
-    if (attr) *attr = pieces[i].attr;
-  }
+  for (size_t i = 0; i < pieces.size(); ++i) m_lines->SetLineAttribute(first + static_cast<int>(i), pieces[i].attr);
   InvalidateLines(first, -1);
   return last + added;
 }
@@ -122,7 +120,7 @@ int TVelEditor::UnwrapLines(int first, int last) {
       offset[i] = static_cast<int>(texts.back().size());
       texts.back() += raw;
     } else {
-      const TVelLineAttribute* attr = m_lines->GetLineAttribute(l);
+      const TVelLineAttribute* attr = std::as_const(*m_lines).GetLineAttribute(l);
       texts.emplace_back(raw);
       attrs.push_back(attr ? *attr : TVelLineAttribute{});
       offset[i] = 0;
@@ -145,10 +143,7 @@ int TVelEditor::UnwrapLines(int first, int last) {
   });
   m_lines->DeleteLines(first, last - first + 1);
   m_lines->InsertLines(first, texts);
-  for (size_t i = 0; i < attrs.size(); ++i) {
-    TVelLineAttribute* attr = m_lines->GetLineAttribute(first + static_cast<int>(i));
-    if (attr) *attr = attrs[i];
-  }
+  for (size_t i = 0; i < attrs.size(); ++i) m_lines->SetLineAttribute(first + static_cast<int>(i), attrs[i]);
   InvalidateLines(first, -1);
   return last - removed;
 }

@@ -121,8 +121,8 @@ void TVelEditorWidget::SetSyntax(TVelSyntax* syntax) {
   TVelEditorStrings& lines = m_editor->Lines();
   if (syntax) {
     // States stored under another definition are void. Without a definition nothing reads
-    // them and the next definition clears them, so a plain text (1 GB say) skips this walk.
-    for (int i = 0; i < lines.Count(); ++i) lines.GetLineAttribute(i)->Set(alfParsed, false);
+    // them and the next definition clears them; only lines that carry records are visited.
+    lines.ClearFlagOfAll(alfParsed);
     m_highlighter = std::make_unique<TVelHighlighter>(lines, *syntax, m_editor->TabSize());
     m_syntaxLink = std::make_unique<TVelEditorSyntaxLink>(*syntax);
     m_editor->SetSyntax(m_syntaxLink.get());
