@@ -88,8 +88,8 @@ uint64_t TVelEditorStrings::Line::Pack(const void* address, size_t length, bool 
   return a | uint64_t{std::min<size_t>(length, LongLength)} << LengthShift | (owned ? OwnedBit : 0);
 }
 
-TVelEditorStrings::Line::Line(const char* data, size_t length) {
-  if (length < LongLength) {
+void TVelEditorStrings::Line::MakeLong(const char* data, size_t length) {
+  if (length < LongLength) {  // an address Pack refuses
     m_bits = Pack(data, length, false);
     return;
   }
@@ -348,8 +348,8 @@ TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {
   return DetectEncoding(data);
 }
 
-void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
-  const TBreakCounts counts = CountBreaks(data, length);
+void TVelEditorStrings::SplitBuffer(char* data, size_t length, const TBreakCounts* known) {
+  const TBreakCounts counts = known ? *known : CountBreaks(data, length);
   // NUL never ends a line: it is asked about once and then kept or turned into a space.
   if (counts.HasNul) {
     if (OnConfirmConvert) OnConfirmConvert();
@@ -358,6 +358,12 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
         *p++ = ' ';
   }
   m_lines.reserve(m_lines.size() + std::max(counts.LF, counts.CR) + 1);
+  if (counts.CR == 0) {
+    // The usual file here: only LF ends a line, and the loop needs no look at the bytes.
+    SplitAtLF(data, length);
+    if (counts.LF) m_lineBreakStyle = albUnix;
+    return;
+  }
   size_t lineStart = 0;
   bool seenCR = false, lfAfterCR = false;
   TVelLineBreakStyle firstCRStyle = albDos;
@@ -389,11 +395,27 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length) {
   else if (seenCR) m_lineBreakStyle = firstCRStyle;
 }
 
-void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length) {
+void TVelEditorStrings::SplitAtLF(const char* data, size_t length) {
+  size_t lineStart = 0, base = 0;
+  for (; base + 64 <= length; base += 64)
+    for (uint64_t mask = ByteMask64(data + base, '\n', '\n'); mask; mask &= mask - 1) {
+      const size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));
+      m_lines.emplace_back(data + lineStart, pos - lineStart);
+      lineStart = pos + 1;
+    }
+  for (size_t pos = base; pos < length; ++pos)
+    if (data[pos] == '\n') {
+      m_lines.emplace_back(data + lineStart, pos - lineStart);
+      lineStart = pos + 1;
+    }
+  if (lineStart < length) m_lines.emplace_back(data + lineStart, length - lineStart);
+}
+
+void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length, const TBreakCounts* known) {
   BeginUpdate();
   m_lineBreakStyle = albDos;
   Clear();
-  SplitBuffer(data.get(), length);
+  SplitBuffer(data.get(), length, known);
   m_attrs.Resize(m_lines.size());
   m_buffers.push_back(std::move(data));
   if (OnInsertLine)
@@ -498,9 +520,8 @@ void TVelEditorStrings::LoadFromStream(std::istream& stream) {
   LoadFromBuffer(data);
 }
 
-size_t TVelEditorStrings::DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes) {
-  const size_t ascii = AsciiPrefixLength(bytes.Data.get(), bytes.Size);
-  if (ascii == bytes.Size) return bytes.Size;
+size_t TVelEditorStrings::DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes, size_t ascii, bool& rewritten) {
+  if (ascii >= bytes.Size) return bytes.Size;
   // Most ANSI files fail the test within a few bytes of their first high one; checking a head
   // first keeps those from being decoded over at all.
   constexpr size_t Head = 65536;
@@ -509,6 +530,7 @@ size_t TVelEditorStrings::DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes) {
   if (!CheckUtf8(rest.substr(0, Utf8Boundary(rest.data(), std::min(rest.size(), Head))), high)) return bytes.Size;
   bool lossy = false;
   const size_t length = CodePage::Ansi().FromWellFormedUtf8(rest, bytes.Data.get() + ascii, &lossy, &high);
+  rewritten = true;  // decoded over, or read again below
   if (length != std::string_view::npos) {
     m_encoding = ateUTF8NoBOM;
     m_lossy = lossy;
@@ -532,11 +554,15 @@ void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
     m_lossy = false;
     TFileBytes bytes = ReadAll(reader);
     size_t length = bytes.Size;
+    // Counted in the same pass that finds the ASCII head; bytes decoded or read again are
+    // counted anew.
+    const TBreakCounts counts = CountBreaks(bytes.Data.get(), length);
+    bool rewritten = false;
     if (m_encoding == ateUnknown) {
       m_encoding = ateAnsi;
-      if (g_detectUtf8WithoutMark) length = DecodeIfUtf8(reader, bytes);
+      if (g_detectUtf8WithoutMark) length = DecodeIfUtf8(reader, bytes, counts.AsciiPrefix, rewritten);
     }
-    TakeBuffer(std::move(bytes.Data), length);
+    TakeBuffer(std::move(bytes.Data), length, rewritten ? nullptr : &counts);
   } else {
     DecodeStream([&](char* buffer, size_t n) { return reader.Read(buffer, n); }, reader.SizeHint());
   }

@@ -17,6 +17,7 @@
 class TFileReader;
 struct TFileBytes;
 class TTextSnapshot;
+struct TBreakCounts;
 
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
@@ -171,7 +172,13 @@ class TVelEditorStrings {
    public:
     Line() = default;
     explicit Line(std::string_view text) { Assign(text); }
-    Line(const char* data, size_t length);
+    Line(const char* data, size_t length) {
+      const auto address = reinterpret_cast<uintptr_t>(data);
+      if (length < LongLength && !(address & ~AddressMask)) [[likely]]
+        m_bits = address | uint64_t{length} << LengthShift;
+      else
+        MakeLong(data, length);
+    }
     Line(Line&& o) noexcept : m_bits(o.m_bits) { o.m_bits = 0; }
     Line& operator=(Line&& o) noexcept {
       if (this != &o) {
@@ -210,6 +217,7 @@ class TVelEditorStrings {
       m_bits = 0;
     }
     void Release();
+    void MakeLong(const char* data, size_t length);
     uint64_t m_bits = 0;
   };
   static_assert(sizeof(Line) == 8, "the line index packs 64-bit addresses");
@@ -230,16 +238,19 @@ class TVelEditorStrings {
   // empty). Body in VelEditorStringsRuns.h, for the two files that walk it.
   template <class Run, class Edited>
   void WalkAnsiRuns(Run&& run, Edited&& edited) const;
-  void SplitBuffer(char* data, size_t length);
+  // known: the counts of data when a scan already made them.
+  void SplitBuffer(char* data, size_t length, const TBreakCounts* known = nullptr);
+  void SplitAtLF(const char* data, size_t length);
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
   void DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint);
-  void TakeBuffer(TLargeBuffer data, size_t length);
+  void TakeBuffer(TLargeBuffer data, size_t length, const TBreakCounts* known = nullptr);
   // The encoding a byte-order mark at the start names, or ateUnknown; rewinds the file.
   static TVelTextEncoding DetectMark(TFileReader& reader);
   // For a file without a mark: decodes the bytes read in place and sets ateUTF8NoBOM when they
-  // are valid UTF-8 with a byte above 0x7F; returns the length of the text.
-  size_t DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes);
+  // are valid UTF-8 with a byte above 0x7F; returns the length of the text. ascii: the length
+  // of the bytes' ASCII head; rewritten is set when the bytes changed.
+  size_t DecodeIfUtf8(TFileReader& reader, TFileBytes& bytes, size_t ascii, bool& rewritten);
 
   // A loaded buffer, shared with the snapshots that point into it.
   struct SharedBuffer {
