@@ -6,8 +6,6 @@
 
 TBreakCounts CountBreaks(const char* data, size_t length) {
   TBreakCounts counts;
-  counts.AsciiPrefix = length;
-  bool highSeen = false;
   const char* p = data;
   const char* const end = data + length;
 #ifdef __SSE2__
@@ -15,18 +13,12 @@ TBreakCounts CountBreaks(const char* data, size_t length) {
   __m128i nul = zero;
   while (end - p >= 16) {
     // Byte counters may run 255 rounds before they are summed.
-    __m128i lfCount = zero, crCount = zero, high = zero;
-    const char* const block = p;
+    __m128i lfCount = zero, crCount = zero;
     for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       lfCount = _mm_sub_epi8(lfCount, _mm_cmpeq_epi8(v, lf));
       crCount = _mm_sub_epi8(crCount, _mm_cmpeq_epi8(v, cr));
       nul = _mm_or_si128(nul, _mm_cmpeq_epi8(v, zero));
-      high = _mm_or_si128(high, v);
-    }
-    if (!highSeen && _mm_movemask_epi8(high)) {
-      highSeen = true;
-      counts.AsciiPrefix = static_cast<size_t>(block - data) + AsciiPrefixLength(block, static_cast<size_t>(p - block));
     }
     const __m128i lfSum = _mm_sad_epu8(lfCount, zero), crSum = _mm_sad_epu8(crCount, zero);
     counts.LF += static_cast<size_t>(_mm_cvtsi128_si32(lfSum) + _mm_extract_epi16(lfSum, 4));
@@ -35,10 +27,6 @@ TBreakCounts CountBreaks(const char* data, size_t length) {
   counts.HasNul = _mm_movemask_epi8(nul) != 0;
 #endif
   for (; p < end; ++p) {
-    if (!highSeen && static_cast<unsigned char>(*p) >= 0x80) {
-      highSeen = true;
-      counts.AsciiPrefix = static_cast<size_t>(p - data);
-    }
     counts.LF += *p == '\n';
     counts.CR += *p == '\r';
     counts.HasNul |= *p == '\0';

@@ -67,6 +67,22 @@ size_t Utf16Boundary(const char* data, size_t n, bool bigEndian) {
 }
 
 constexpr size_t ChunkSize = size_t{1} << 20;
+constexpr size_t EarlyLook = size_t{1} << 20;
+
+// Room for the lines of a text before it is split: exact for a small one, else the densest of
+// three samples with a margin. A large block is only reserved address space until written, so
+// a generous guess costs no memory, where growing the array would copy it and hold it twice.
+size_t EstimateLines(const char* data, size_t length) {
+  constexpr size_t Sample = size_t{256} << 10;
+  auto breaks = [&](size_t at, size_t n) {
+    const TBreakCounts c = CountBreaks(data + at, n);
+    return std::max(c.LF, c.CR);
+  };
+  if (length <= 4 * Sample) return breaks(0, length) + 1;
+  size_t densest = 0;
+  for (size_t at : {size_t{0}, length / 2 - Sample / 2, length - Sample}) densest = std::max(densest, breaks(at, Sample));
+  return std::min(length + 1, densest * (length / Sample + 1) / 4 * 5 + 4096);
+}
 
 bool StartsWith(std::string_view data, std::string_view mark) { return data.substr(0, mark.size()) == mark; }
 
@@ -348,22 +364,10 @@ TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {
   return DetectEncoding(data);
 }
 
-void TVelEditorStrings::SplitBuffer(char* data, size_t length, const TBreakCounts* known) {
-  const TBreakCounts counts = known ? *known : CountBreaks(data, length);
-  // NUL never ends a line: it is asked about once and then kept or turned into a space.
-  if (counts.HasNul) {
-    if (OnConfirmConvert) OnConfirmConvert();
-    if (m_convertNullToSpace)
-      for (char* p = data; (p = static_cast<char*>(std::memchr(p, '\0', static_cast<size_t>(data + length - p))));)
-        *p++ = ' ';
-  }
-  m_lines.reserve(m_lines.size() + std::max(counts.LF, counts.CR) + 1);
-  if (counts.CR == 0) {
-    // The usual file here: only LF ends a line, and the loop needs no look at the bytes.
-    SplitAtLF(data, length);
-    if (counts.LF) m_lineBreakStyle = albUnix;
-    return;
-  }
+TVelEditorStrings::SplitScan TVelEditorStrings::SplitBuffer(const char* data, size_t length) {
+  m_lines.reserve(m_lines.size() + EstimateLines(data, length));
+  SplitScan scan{false, length};
+  bool highSeen = false;
   size_t lineStart = 0;
   bool seenCR = false, lfAfterCR = false;
   TVelLineBreakStyle firstCRStyle = albDos;
@@ -383,45 +387,60 @@ void TVelEditorStrings::SplitBuffer(char* data, size_t length, const TBreakCount
     }
     lineStart = pos + (lfFollows ? 2 : 1);
   };
+  // One look at each byte: the breaks, and on the way whether NUL or a high byte occurs.
   size_t base = 0;
-  for (; base + 64 <= length; base += 64)
-    for (uint64_t mask = BreakMask64(data + base); mask; mask &= mask - 1)
-      takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
-  for (size_t pos = base; pos < length; ++pos)
-    if (data[pos] == '\n' || data[pos] == '\r') takeBreak(pos);
+  for (; base + 64 <= length; base += 64) {
+    const TBlock64 block = ScanBlock64(data + base);
+    scan.HasNul |= block.Nul;
+    if (block.High && !highSeen) {
+      highSeen = true;
+      scan.AsciiPrefix = base + AsciiPrefixLength(data + base, 64);
+    }
+    for (uint64_t mask = block.Breaks; mask; mask &= mask - 1) takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
+  }
+  for (size_t pos = base; pos < length; ++pos) {
+    const auto c = static_cast<unsigned char>(data[pos]);
+    if (c == '\n' || c == '\r') takeBreak(pos);
+    scan.HasNul |= c == 0;
+    if (c >= 0x80 && !highSeen) {
+      highSeen = true;
+      scan.AsciiPrefix = pos;
+    }
+  }
   if (lineStart < length) m_lines.emplace_back(data + lineStart, length - lineStart);
   // Every LF on its own says Unix and the first CR says its own style: the last word stays.
   if (lfAfterCR) m_lineBreakStyle = albUnix;
   else if (seenCR) m_lineBreakStyle = firstCRStyle;
+  return scan;
 }
 
-void TVelEditorStrings::SplitAtLF(const char* data, size_t length) {
-  size_t lineStart = 0, base = 0;
-  for (; base + 64 <= length; base += 64)
-    for (uint64_t mask = ByteMask64(data + base, '\n', '\n'); mask; mask &= mask - 1) {
-      const size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));
-      m_lines.emplace_back(data + lineStart, pos - lineStart);
-      lineStart = pos + 1;
-    }
-  for (size_t pos = base; pos < length; ++pos)
-    if (data[pos] == '\n') {
-      m_lines.emplace_back(data + lineStart, pos - lineStart);
-      lineStart = pos + 1;
-    }
-  if (lineStart < length) m_lines.emplace_back(data + lineStart, length - lineStart);
+void TVelEditorStrings::ConvertNul(char* data, size_t length) {
+  // NUL never ends a line: it is asked about once and then kept or turned into a space.
+  if (OnConfirmConvert) OnConfirmConvert();
+  if (m_convertNullToSpace)
+    for (char* p = data; (p = static_cast<char*>(std::memchr(p, '\0', static_cast<size_t>(data + length - p))));)
+      *p++ = ' ';
 }
 
-void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length, const TBreakCounts* known) {
+void TVelEditorStrings::StartSplit() {
   BeginUpdate();
   m_lineBreakStyle = albDos;
   Clear();
-  SplitBuffer(data.get(), length, known);
+}
+
+void TVelEditorStrings::AdoptBuffer(TLargeBuffer data) {
   m_attrs.Resize(m_lines.size());
   m_buffers.push_back(std::move(data));
   if (OnInsertLine)
     for (int i = 0; i < Count(); ++i) OnInsertLine(i);
   m_changedInUpdate = true;
   EndUpdate();
+}
+
+void TVelEditorStrings::TakeBuffer(TLargeBuffer data, size_t length) {
+  StartSplit();
+  if (SplitBuffer(data.get(), length).HasNul) ConvertNul(data.get(), length);
+  AdoptBuffer(std::move(data));
 }
 
 void TVelEditorStrings::SetTextBuffer(std::string_view data) {
@@ -554,15 +573,31 @@ void TVelEditorStrings::LoadFromFile(const std::string& fileName) {
     m_lossy = false;
     TFileBytes bytes = ReadAll(reader);
     size_t length = bytes.Size;
-    // Counted in the same pass that finds the ASCII head; bytes decoded or read again are
-    // counted anew.
-    const TBreakCounts counts = CountBreaks(bytes.Data.get(), length);
+    bool detect = m_encoding == ateUnknown && g_detectUtf8WithoutMark;
+    if (m_encoding == ateUnknown) m_encoding = ateAnsi;
     bool rewritten = false;
-    if (m_encoding == ateUnknown) {
-      m_encoding = ateAnsi;
-      if (g_detectUtf8WithoutMark) length = DecodeIfUtf8(reader, bytes, counts.AsciiPrefix, rewritten);
+    if (detect) {
+      // Korean text shows a high byte early and is decided before the split; a file whose head
+      // is ASCII is decided by the split's own look at every byte.
+      const size_t head = std::min(length, EarlyLook);
+      const size_t ascii = AsciiPrefixLength(bytes.Data.get(), head);
+      if (ascii < head) {
+        length = DecodeIfUtf8(reader, bytes, ascii, rewritten);
+        detect = false;
+      }
     }
-    TakeBuffer(std::move(bytes.Data), length, rewritten ? nullptr : &counts);
+    StartSplit();
+    SplitScan scan = SplitBuffer(bytes.Data.get(), length);
+    if (detect && scan.AsciiPrefix < length) {
+      length = DecodeIfUtf8(reader, bytes, scan.AsciiPrefix, rewritten);
+      if (rewritten) {  // the lines point at bytes that changed
+        m_lines.clear();
+        m_lineBreakStyle = albDos;
+        scan = SplitBuffer(bytes.Data.get(), length);
+      }
+    }
+    if (scan.HasNul) ConvertNul(bytes.Data.get(), length);
+    AdoptBuffer(std::move(bytes.Data));
   } else {
     DecodeStream([&](char* buffer, size_t n) { return reader.Read(buffer, n); }, reader.SizeHint());
   }

@@ -17,7 +17,6 @@
 class TFileReader;
 struct TFileBytes;
 class TTextSnapshot;
-struct TBreakCounts;
 
 enum TVelTextEncoding : uint8_t {
   ateUnknown,
@@ -238,13 +237,22 @@ class TVelEditorStrings {
   // empty). Body in VelEditorStringsRuns.h, for the two files that walk it.
   template <class Run, class Edited>
   void WalkAnsiRuns(Run&& run, Edited&& edited) const;
-  // known: the counts of data when a scan already made them.
-  void SplitBuffer(char* data, size_t length, const TBreakCounts* known = nullptr);
-  void SplitAtLF(const char* data, size_t length);
+  struct SplitScan {
+    bool HasNul;
+    size_t AsciiPrefix;  // bytes before the first one above 0x7F
+  };
+  // Appends the lines of data split at CR, LF and CR LF, and sets the break style it shows.
+  SplitScan SplitBuffer(const char* data, size_t length);
+  // Asks once (OnConfirmConvert) and turns NUL bytes into spaces when the answer says so.
+  void ConvertNul(char* data, size_t length);
+  // A whole-text replacement: StartSplit empties the store inside an update, AdoptBuffer keeps
+  // the bytes the new lines point into and ends it.
+  void StartSplit();
+  void AdoptBuffer(TLargeBuffer data);
   void DecodeAndSplit(std::string_view data);
   // Decodes a Unicode text read piece by piece (read returns 0 at the end) and splits it.
   void DecodeStream(const std::function<size_t(char*, size_t)>& read, size_t sizeHint);
-  void TakeBuffer(TLargeBuffer data, size_t length, const TBreakCounts* known = nullptr);
+  void TakeBuffer(TLargeBuffer data, size_t length);
   // The encoding a byte-order mark at the start names, or ateUnknown; rewinds the file.
   static TVelTextEncoding DetectMark(TFileReader& reader);
   // For a file without a mark: decodes the bytes read in place and sets ateUTF8NoBOM when they
