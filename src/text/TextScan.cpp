@@ -42,3 +42,10 @@ size_t AsciiPrefixLength(const char* data, size_t length) {
   while (i < length && static_cast<unsigned char>(data[i]) < 0x80) ++i;
   return i;
 }
+
+#ifdef QE_SCAN_AVX2
+bool CpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif

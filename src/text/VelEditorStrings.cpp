@@ -366,6 +366,27 @@ TVelTextEncoding TVelEditorStrings::DetectEncoding(std::istream& stream) {
 
 TVelEditorStrings::SplitScan TVelEditorStrings::SplitBuffer(const char* data, size_t length) {
   m_lines.reserve(m_lines.size() + EstimateLines(data, length));
+#ifdef QE_SCAN_AVX2
+  if (CpuHasAvx2()) return SplitAvx2(data, length);
+#endif
+  return SplitWith(data, length, [](const char* block) { return ScanBlock64(block); });
+}
+
+#ifdef QE_SCAN_AVX2
+namespace {
+struct Avx2Scanner {
+  [[gnu::target("avx2")]] TBlock64 operator()(const char* block) const { return ScanBlock64Avx2(block); }
+};
+}  // namespace
+
+// Flattened, so the scanner is inlined into a body built for the instructions it uses.
+[[gnu::target("avx2"), gnu::flatten]] TVelEditorStrings::SplitScan TVelEditorStrings::SplitAvx2(const char* data, size_t length) {
+  return SplitWith(data, length, Avx2Scanner{});
+}
+#endif
+
+template <class Scanner>
+TVelEditorStrings::SplitScan TVelEditorStrings::SplitWith(const char* data, size_t length, Scanner scanBlock) {
   SplitScan scan{false, length};
   bool highSeen = false;
   size_t lineStart = 0;
@@ -390,13 +411,23 @@ TVelEditorStrings::SplitScan TVelEditorStrings::SplitBuffer(const char* data, si
   // One look at each byte: the breaks, and on the way whether NUL or a high byte occurs.
   size_t base = 0;
   for (; base + 64 <= length; base += 64) {
-    const TBlock64 block = ScanBlock64(data + base);
+    const TBlock64 block = scanBlock(data + base);
     scan.HasNul |= block.Nul;
     if (block.High && !highSeen) {
       highSeen = true;
       scan.AsciiPrefix = base + AsciiPrefixLength(data + base, 64);
     }
-    for (uint64_t mask = block.Breaks; mask; mask &= mask - 1) takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
+    if (block.CR == 0 && lineStart >= base) {
+      // Only LF here (and no CR LF pair reaching in): each break ends a line, nothing else to ask.
+      for (uint64_t mask = block.LF; mask; mask &= mask - 1) {
+        const size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));
+        m_lines.emplace_back(data + lineStart, pos - lineStart);
+        lineStart = pos + 1;
+      }
+      lfAfterCR |= block.LF != 0;
+      continue;
+    }
+    for (uint64_t mask = block.LF | block.CR; mask; mask &= mask - 1) takeBreak(base + static_cast<size_t>(__builtin_ctzll(mask)));
   }
   for (size_t pos = base; pos < length; ++pos) {
     const auto c = static_cast<unsigned char>(data[pos]);

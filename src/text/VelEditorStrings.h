@@ -243,6 +243,10 @@ class TVelEditorStrings {
   };
   // Appends the lines of data split at CR, LF and CR LF, and sets the break style it shows.
   SplitScan SplitBuffer(const char* data, size_t length);
+  // The split with a given block scanner; SplitAvx2 is the one for processors with AVX2.
+  template <class Scanner>
+  SplitScan SplitWith(const char* data, size_t length, Scanner scanBlock);
+  SplitScan SplitAvx2(const char* data, size_t length);
   // Asks once (OnConfirmConvert) and turns NUL bytes into spaces when the answer says so.
   void ConvertNul(char* data, size_t length);
   // A whole-text replacement: StartSplit empties the store inside an update, AdoptBuffer keeps
