@@ -18,10 +18,16 @@ std::unique_ptr<icu::Collator> CreateLocaleCollator(int flags) {
 
 bool IsWordSort(int flags) { return (flags & ctlStringSort) == 0; }
 
+bool HasWordSortMarks(std::u16string_view text) { return text.find_first_of(u"-'") != std::u16string_view::npos; }
+
+void AppendWithoutWordSortMarks(std::u16string_view text, std::u16string& out) {
+  for (char16_t c : text)
+    if (c != u'-' && c != u'\'') out += c;
+}
+
 std::u16string WithoutWordSortMarks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (char16_t c : text)
-    if (c != u'-' && c != u'\'') out += c;
+  AppendWithoutWordSortMarks(text, out);
   return out;
 }

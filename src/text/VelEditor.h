@@ -322,6 +322,8 @@ class TVelEditor {
   void SelectedLinesOrAll(int& first, int& last) const;
   std::string JoinedLines(int first, int last) const;
   void RemoveLinesWhere(int first, int last, std::vector<char>& remove);
+  // Reorders lines first.. by order (as TVelEditorStrings::ReorderLines) and records it.
+  void ReorderLinesRecorded(int first, std::vector<int> order, TVelPoint caret);
   void RemoveMarkedLines(int first, int last, std::vector<char>& remove);
   void RecordSelection();
   void RecordSelectionAfter();

@@ -156,11 +156,16 @@ namespace {
 // breaks them, so an in-place sort gives the stable result without a merge buffer).
 std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last) {
   constexpr size_t PrefixBytes = 16;
+  // A key in its two parts (see TVelSortKeyBuilder::AppendParts), stored one after the other;
+  // without a second part the first is compared again.
   struct Entry {
-    uint64_t prefix[2];  // the key's first sixteen bytes, big-endian: most comparisons end here
+    uint64_t prefix[2];  // the first part's first sixteen bytes, big-endian: most comparisons end here
     uint32_t offset;
     uint32_t length;
+    uint32_t length2;  // 0: no second part
     int32_t index;
+    uint32_t Offset2() const { return length2 ? offset + length : offset; }
+    uint32_t Length2() const { return length2 ? length2 : length; }
   };
   const int n = last - first + 1;
   size_t textBytes = 0;
@@ -172,7 +177,8 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
   std::vector<Entry> entries(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const size_t at = keys.size();
-    const size_t len = builder.Append(lines.Strings(first + k), keys);
+    const TVelSortKeyBuilder::Parts parts = builder.AppendParts(lines.Strings(first + k), keys);
+    const size_t len = parts.first;
     Entry& e = entries[static_cast<size_t>(k)];
     for (size_t half = 0; half < 2; ++half) {
       uint64_t p = 0;
@@ -181,20 +187,30 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
     }
     e.offset = static_cast<uint32_t>(at);
     e.length = static_cast<uint32_t>(len);
+    e.length2 = static_cast<uint32_t>(parts.second);
     e.index = k;
   }
   const char* base = keys.data();
-  std::sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
+  // Byte order of two keys; the shorter of two keys equal as far as it goes sorts first.
+  auto compareBytes = [base](uint32_t offsetA, uint32_t lengthA, uint32_t offsetB, uint32_t lengthB) {
+    const int c = std::memcmp(base + offsetA, base + offsetB, std::min(lengthA, lengthB));
+    if (c != 0) return c;
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
     if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
     // Equal zero-padded prefixes with a key of sixteen bytes or fewer: that key is a prefix of
     // the other, which then sorts after it.
     if (a.length > PrefixBytes && b.length > PrefixBytes) {
-      const uint32_t m = std::min(a.length, b.length) - PrefixBytes;
-      const int c = std::memcmp(base + a.offset + PrefixBytes, base + b.offset + PrefixBytes, m);
+      const int c = compareBytes(a.offset + PrefixBytes, a.length - PrefixBytes, b.offset + PrefixBytes,
+                                 b.length - PrefixBytes);
       if (c != 0) return c < 0;
+    } else if (a.length != b.length) {
+      return a.length < b.length;
     }
-    if (a.length != b.length) return a.length < b.length;
+    // First parts equal (each ends in its only zero byte): the second parts decide.
+    if (const int c = compareBytes(a.Offset2(), a.Length2(), b.Offset2(), b.Length2()); c != 0) return c < 0;
     return a.index < b.index;
   });
   std::vector<int> order(static_cast<size_t>(n));
@@ -236,10 +252,7 @@ void TVelEditor::Sort(TVelEditorSortScope scope) {
       RecordSelection();
     else
       AddUndo(aukSelect, caret, caret, {0, 0}, {0, 0}, "", false, false, abmLine);
-    const int oldWidth = ExpandedLineLength(last);
-    AddUndo(aukDelete, caret, caret, {0, first}, {oldWidth, last}, JoinedLines(first, last), true);
-    m_lines->ReorderLines(first, order);
-    AddUndo(aukInsert, caret, caret, {0, first}, {ExpandedLineLength(last), last}, JoinedLines(first, last), true);
+    ReorderLinesRecorded(first, std::move(order), caret);
     SetSelStart(m_caret);
     ClearFixup();
   }

@@ -1,0 +1,164 @@
+// Sorting is recorded as the order of the lines, not as their text: undo and redo must still
+// give back the text, bookmarks, caret, selection and the modified state of each step, also
+// after later edits and inside a grouped step; and the order must stay the locale comparison's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "VelTransformTestUtil.h"
+#include "text/VelStrUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct SortUndo : ::testing::Test, EditorFixture {
+  fs::path dir;
+  void SetUp() override {
+    std::string t = (fs::temp_directory_path() / "qe-sortundo-XXXXXX").string();
+    dir = mkdtemp(t.data());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  // The state a step must give back besides the text.
+  struct State {
+    Lines text;
+    std::vector<int> bookmarks;
+    TVelPoint caret, anchor, end;
+    bool modified;
+    bool operator==(const State&) const = default;
+  };
+  State Now() const {
+    // Without a selection only the caret counts: where the empty selection sits is not seen.
+    const TVelPoint none{-1, -1};
+    State s{Text(), {}, ed.CaretXY(), ed.SelectAvail() ? ed.SelAnchor() : none,
+            ed.SelectAvail() ? ed.SelMovingEnd() : none, ed.Modified()};
+    for (int i = 0; i < ed.LineCount(); ++i) s.bookmarks.push_back(ed.Lines().GetBookmarkNo(i));
+    return s;
+  }
+  void LoadFile(const std::string& bytes) {
+    const std::string path = (dir / "lines.txt").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ed.LoadFromFile(path);
+    ed.Lines().SetLineBreakStyle(albUnix);
+  }
+};
+
+// "b" twice and "B": equal keys, kept in their order; bookmarks on a duplicate and on the last line.
+const char* const Fixture = "pear\nb\n" HAN "\nB\napple\nb\nzz\n";
+
+TEST_F(SortUndo, EntireAndSelectedBlockUndoRedoEveryStateExactly) {
+  struct Case {
+    const char* name;
+    TVelEditorSortScope scope;
+    TVelPoint anchor, end;  // anchor == end: no selection
+    Lines sorted;
+  };
+  const Case cases[] = {
+      {"entire", aessEntire, P(2, 6), P(2, 6), {HAN, "apple", "b", "B", "b", "pear", "zz"}},
+      {"selected block, moving end above", aessSelectedBlock, P(1, 5), P(2, 1),
+       {"pear", HAN, "apple", "b", "B", "b", "zz"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadFile(Fixture);
+    ed.SetBookmark(1, 1);  // the first "b"
+    ed.SetBookmark(6, 2);  // "zz"
+    ed.SetCaretXY(c.end);
+    ed.SetSelStart(c.anchor);
+    ed.SetSelEnd(c.end);
+    const State before = Now();
+    ASSERT_FALSE(before.modified);
+    ed.Sort(c.scope);
+    const State after = Now();
+    EXPECT_EQ(after.text, c.sorted);
+    EXPECT_TRUE(after.modified);
+    EXPECT_FALSE(ed.SelectAvail());
+    // The bookmarks went with their lines: the first "b" and "zz".
+    for (int i = 0; i < ed.LineCount(); ++i) {
+      const int mark = after.bookmarks[static_cast<size_t>(i)];
+      if (mark == 1) {
+        EXPECT_EQ(after.text[static_cast<size_t>(i)], "b");
+      } else if (mark == 2) {
+        EXPECT_EQ(after.text[static_cast<size_t>(i)], "zz");
+      }
+    }
+    EXPECT_EQ(std::count(after.bookmarks.begin(), after.bookmarks.end(), 1), 1);
+    ed.Undo();
+    EXPECT_EQ(Now(), before) << "undo gives back everything, the unmodified state included";
+    EXPECT_FALSE(ed.CanUndo());
+    ed.Redo();
+    EXPECT_EQ(Now(), after);
+    ed.Undo();
+    EXPECT_EQ(Now(), before);
+
+    // A later edit: undone first, then the sort.
+    ed.Redo();
+    ed.SetCaretXY(P(0, 0));
+    ed.InsertChar("x");
+    ed.Undo();
+    EXPECT_EQ(Now().text, after.text);
+    ed.Undo();
+    EXPECT_EQ(Now(), before);
+    ed.Redo();
+    ed.Redo();
+    Lines edited = after.text;
+    edited[0] = "x" + edited[0];
+    EXPECT_EQ(Text(), edited);
+  }
+}
+
+TEST_F(SortUndo, InsideAGroupedStepAndAfterEditsBeforeIt) {
+  LoadFile(Fixture);
+  ed.SetCaretXY(P(4, 0));
+  ed.InsertChar("s");  // "pears": its own step
+  const Lines typed = Text();
+  const int group = ed.UndoList().Count();
+  ed.SetCaretXY(P(0, 6));
+  ed.InsertChar("a");  // "azz", then the sort, grouped as a script groups its calls
+  ed.Sort(aessEntire);
+  ed.LinkUndoRecordsSince(group);
+  const Lines sorted{HAN, "apple", "azz", "b", "B", "b", "pears"};
+  EXPECT_EQ(Text(), sorted);
+  ed.Undo();
+  EXPECT_EQ(Text(), typed);
+  EXPECT_EQ(Now().caret, P(0, 6));  // where the group began
+  ed.Redo();
+  EXPECT_EQ(Text(), sorted);
+  ed.Undo();
+  ed.Undo();
+  EXPECT_EQ(Text(), (Lines{"pear", "b", HAN, "B", "apple", "b", "zz"}));
+  EXPECT_FALSE(ed.Modified());
+}
+
+// The sort orders as a stable sort by CompareTextLocale with the default flags, over lines
+// whose collation keys share long beginnings, differ only by case, hyphens or apostrophes
+// (the word sort's tie-break), or are equal and must keep their order.
+TEST_F(SortUndo, OrderIsTheStableLocaleOrder) {
+  const Lines lines{"co-op", "Coop", "coop", "co'op", "  x", " x", "x", "X", "10", "9", "09", "a b", "a\tb",
+                    "ab", "a-b", "", "-", "'", "!", "_x", HAN, GUL, GUL HAN, "\xA4\xA1", GAK, "a1", "A1",
+                    "the same long beginning of a line-a", "the same long beginning of a line a",
+                    "the same long beginning of a lineb", "the same long beginning of a line-a",
+                    "THE SAME LONG BEGINNING OF A LINE A", "pre" HAN "x", "pre" HAN "-x", "zeta"};
+  Load(lines);
+  std::vector<int> order(lines.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return CompareTextLocale(lines[static_cast<size_t>(a)], lines[static_cast<size_t>(b)], ctlIgnoreCase) < 0;
+  });
+  Lines expected;
+  for (int k : order) expected.push_back(lines[static_cast<size_t>(k)]);
+  ed.Sort(aessEntire);
+  EXPECT_EQ(Text(), expected);
+  // Equal under the comparison and different in bytes: they kept their order.
+  const Lines got = Text();
+  const auto at = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) - got.begin(); };
+  EXPECT_LT(at("Coop"), at("coop"));
+  EXPECT_LT(at("x"), at("X"));
+}
+
+}  // namespace
