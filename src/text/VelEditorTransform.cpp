@@ -180,9 +180,11 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
     const TVelSortKeyBuilder::Parts parts = builder.AppendParts(lines.Strings(first + k), keys);
     const size_t len = parts.first;
     Entry& e = entries[static_cast<size_t>(k)];
+    unsigned char head[PrefixBytes] = {};
+    std::memcpy(head, keys.data() + at, std::min(len, PrefixBytes));
     for (size_t half = 0; half < 2; ++half) {
       uint64_t p = 0;
-      for (size_t j = half * 8; j < half * 8 + 8; ++j) p = (p << 8) | (j < len ? static_cast<uint8_t>(keys[at + j]) : 0u);
+      for (size_t j = half * 8; j < half * 8 + 8; ++j) p = (p << 8) | head[j];
       e.prefix[half] = p;
     }
     e.offset = static_cast<uint32_t>(at);
@@ -209,7 +211,9 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
     } else if (a.length != b.length) {
       return a.length < b.length;
     }
-    // First parts equal (each ends in its only zero byte): the second parts decide.
+    // First parts equal (each ends in its only zero byte): the second parts decide, when
+    // there are any.
+    if (a.length2 == 0 && b.length2 == 0) return a.index < b.index;
     if (const int c = compareBytes(a.Offset2(), a.Length2(), b.Offset2(), b.Length2()); c != 0) return c < 0;
     return a.index < b.index;
   });
