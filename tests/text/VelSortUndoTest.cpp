@@ -4,26 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <numeric>
 
+#include "../app/TempFolder.h"
 #include "VelTransformTestUtil.h"
 #include "text/VelStrUtils.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 struct SortUndo : ::testing::Test, EditorFixture {
-  fs::path dir;
-  void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "qe-sortundo-XXXXXX").string();
-    dir = mkdtemp(t.data());
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  TempFolder dir;
   // The state a step must give back besides the text.
   struct State {
     Lines text;
@@ -41,7 +34,7 @@ struct SortUndo : ::testing::Test, EditorFixture {
     return s;
   }
   void LoadFile(const std::string& bytes) {
-    const std::string path = (dir / "lines.txt").string();
+    const std::string path = dir.Path() + "/lines.txt";
     std::ofstream(path, std::ios::binary) << bytes;
     ed.LoadFromFile(path);
     ed.Lines().SetLineBreakStyle(albUnix);
