@@ -1,6 +1,7 @@
 // Sorting is recorded as the order of the lines, not as their text: undo and redo must still
 // give back the text, bookmarks, caret, selection and the modified state of each step, also
-// after later edits and inside a grouped step; and the order must stay the locale comparison's.
+// after later edits and inside a grouped step; and the order, built from one collation key a
+// line, must stay the one the locale comparison (or the sort dialog's comparison) gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "../app/TempFolder.h"
 #include "VelTransformTestUtil.h"
+#include "text/VelSortOptions.h"
 #include "text/VelStrUtils.h"
 
 namespace {
@@ -152,6 +154,57 @@ TEST_F(SortUndo, OrderIsTheStableLocaleOrder) {
   const auto at = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) - got.begin(); };
   EXPECT_LT(at("Coop"), at("coop"));
   EXPECT_LT(at("x"), at("X"));
+}
+
+TEST_F(SortUndo, DialogKeysOrderAsTheirComparisonHandler) {
+  const Lines lines{"b,co-op,3", "B,coop,1", "a,Coop, 2", "  a,x,10", "c,,9", "a,x,10", "\tb," HAN ",7",
+                    "b," GUL ",7", "A,co'op,", "", "a-b,zz,1", "ab,ZZ,1"};
+  struct Case {
+    const char* name;
+    TVelSortOptions options;
+    int caretX;
+  };
+  TVelSortOptions matchCase;  // the dialog's defaults: match case, string sort, from the caret column
+  TVelSortOptions wordSortNoCase = matchCase;
+  wordSortNoCase.MatchCase = false;
+  wordSortNoCase.StringSort = false;
+  TVelSortOptions descending = wordSortNoCase;
+  descending.Ascending = false;
+  TVelSortOptions field2 = matchCase;
+  field2.KeyKind = askField;
+  field2.Field = 2;
+  TVelSortOptions field3Descending = field2;
+  field3Descending.Field = 3;
+  field3Descending.Ascending = false;
+  field3Descending.IgnoreBeginningWhiteSpace = true;
+  TVelSortOptions column3 = wordSortNoCase;
+  column3.KeyKind = askSpecifiedColumn;
+  column3.Column = 3;
+  column3.TabToSpace = false;
+  const Case cases[] = {{"defaults, caret at 0", matchCase, 0},
+                        {"defaults, caret at 2", matchCase, 2},
+                        {"word sort, case ignored", wordSortNoCase, 0},
+                        {"descending: ties keep their order", descending, 0},
+                        {"second field", field2, 0},
+                        {"third field descending, leading blanks ignored", field3Descending, 0},
+                        {"from column 3, tabs kept", column3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(lines);
+    ed.SetTabSize(4);
+    ed.SetCaretXY(P(c.caretX, 0));
+    ed.OnSortCompare = [&c](TVelEditor& e, std::string_view a, std::string_view b, int& result, bool& done) {
+      result = c.options.Compare(a, b, e.TabSize(), e.CaretX());
+      done = true;
+    };
+    ed.Sort(aessEntire);
+    const Lines byHandler = Text();
+    ed.OnSortCompare = nullptr;
+    Load(lines);
+    ed.SetTabSize(4);
+    ed.SetCaretXY(P(c.caretX, 0));
+    ExpectOneUndoStep(*this, [&] { ed.Sort(aessEntire, c.options); }, byHandler);
+  }
 }
 
 }  // namespace
