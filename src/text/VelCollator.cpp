@@ -1,5 +1,7 @@
 #include "text/VelCollator.h"
 
+#include <algorithm>
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
@@ -18,10 +20,18 @@ std::unique_ptr<icu::Collator> CreateLocaleCollator(int flags) {
 
 bool IsWordSort(int flags) { return (flags & ctlStringSort) == 0; }
 
+bool HasWordSortMarks(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c == u'-' || c == u'\''; });
+}
+
+void AppendWithoutWordSortMarks(std::u16string_view text, std::u16string& out) {
+  for (char16_t c : text)
+    if (c != u'-' && c != u'\'') out += c;
+}
+
 std::u16string WithoutWordSortMarks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (char16_t c : text)
-    if (c != u'-' && c != u'\'') out += c;
+  AppendWithoutWordSortMarks(text, out);
   return out;
 }

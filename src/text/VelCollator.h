@@ -15,3 +15,5 @@ std::unique_ptr<icu::Collator> CreateLocaleCollator(int flags);
 // "co". Lines are then compared without those two first, and in full only to break a tie.
 bool IsWordSort(int flags);
 std::u16string WithoutWordSortMarks(std::u16string_view text);
+bool HasWordSortMarks(std::u16string_view text);
+void AppendWithoutWordSortMarks(std::u16string_view text, std::u16string& out);

@@ -17,6 +17,8 @@
 #include "text/VelFind.h"
 #include "text/VelUndo.h"
 
+struct TVelSortOptions;
+
 class TVelEditor {
  public:
   TVelEditor();
@@ -289,6 +291,9 @@ class TVelEditor {
   // that changes text is one undo step, including those that would otherwise leave the undo
   // lists describing a text that no longer exists.
   void Sort(TVelEditorSortScope scope);
+  // Sorts by the sort dialog's keys: the order a handler answering options.Compare would give
+  // (ties keep their order), from one collation key a line instead of two at every comparison.
+  void Sort(TVelEditorSortScope scope, const TVelSortOptions& options);
   void RemoveDuplicatedLines();
   void RemoveEmptyLines();
   void TrimTrailingSpace();
@@ -319,9 +324,13 @@ class TVelEditor {
   class LineBatch;
   friend class LineBatch;
   bool SortRange(TVelEditorSortScope scope, int& first, int& last) const;
+  // The range of the scope reordered by orderOf(first, last) and recorded as one step.
+  void SortRecorded(TVelEditorSortScope scope, const std::function<std::vector<int>(int, int)>& orderOf);
   void SelectedLinesOrAll(int& first, int& last) const;
   std::string JoinedLines(int first, int last) const;
   void RemoveLinesWhere(int first, int last, std::vector<char>& remove);
+  // Reorders lines first.. by order (as TVelEditorStrings::ReorderLines) and records it.
+  void ReorderLinesRecorded(int first, std::vector<int> order, TVelPoint caret);
   void RemoveMarkedLines(int first, int last, std::vector<char>& remove);
   void RecordSelection();
   void RecordSelectionAfter();

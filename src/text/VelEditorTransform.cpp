@@ -2,6 +2,7 @@
 // trimming, tab and blank conversion, alignment, column insertion and deletion, joining.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 #include "text/CodePage.h"
@@ -9,6 +10,7 @@
 #include "text/VelEditorHelpers.h"
 #include "text/VelEditorTransformHelpers.h"
 #include "text/VelSortKey.h"
+#include "text/VelSortOptions.h"
 #include "text/VelStrUtils.h"
 
 using namespace veledit;
@@ -152,49 +154,79 @@ bool TVelEditor::SortRange(TVelEditorSortScope scope, int& first, int& last) con
 
 namespace {
 
-// Lines ordered by collation keys built once per line; ties keep their order (the index
-// breaks them, so an in-place sort gives the stable result without a merge buffer).
-std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last) {
+// The part of a line that is compared: the line itself, or a key made into buffer.
+using TSortPart = std::function<std::string_view(std::string_view line, std::string& buffer)>;
+
+// Lines ordered by collation keys (for the comparison flags) built once per line; ties keep
+// their order in either direction (the index breaks them, so an in-place sort gives the
+// stable result without a merge buffer).
+std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last, int flags, const TSortPart& part,
+                             bool ascending) {
   constexpr size_t PrefixBytes = 16;
+  // A key in its two parts (see TVelSortKeyBuilder::AppendParts), stored one after the other;
+  // without a second part the first is compared again.
   struct Entry {
-    uint64_t prefix[2];  // the key's first sixteen bytes, big-endian: most comparisons end here
+    uint64_t prefix[2];  // the first part's first sixteen bytes, big-endian: most comparisons end here
     uint32_t offset;
     uint32_t length;
+    uint32_t length2;  // 0: no second part
     int32_t index;
+    uint32_t Offset2() const { return length2 ? offset + length : offset; }
+    uint32_t Length2() const { return length2 ? length2 : length; }
   };
   const int n = last - first + 1;
   size_t textBytes = 0;
   for (int k = 0; k < n; ++k) textBytes += lines.Strings(first + k).size();
-  TVelSortKeyBuilder builder(ctlIgnoreCase);
+  TVelSortKeyBuilder builder(flags);
+  std::string partBuffer;
   std::string keys;
   // Generous: pages never written are never touched, while regrowing would copy every key.
   keys.reserve(textBytes * 4 + static_cast<size_t>(n) * 16);
   std::vector<Entry> entries(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const size_t at = keys.size();
-    const size_t len = builder.Append(lines.Strings(first + k), keys);
+    const std::string_view line = lines.Strings(first + k);
+    const TVelSortKeyBuilder::Parts parts = builder.AppendParts(part ? part(line, partBuffer) : line, keys);
+    const size_t len = parts.first;
     Entry& e = entries[static_cast<size_t>(k)];
+    unsigned char head[PrefixBytes] = {};
+    std::memcpy(head, keys.data() + at, std::min(len, PrefixBytes));
     for (size_t half = 0; half < 2; ++half) {
       uint64_t p = 0;
-      for (size_t j = half * 8; j < half * 8 + 8; ++j) p = (p << 8) | (j < len ? static_cast<uint8_t>(keys[at + j]) : 0u);
+      for (size_t j = half * 8; j < half * 8 + 8; ++j) p = (p << 8) | head[j];
       e.prefix[half] = p;
     }
     e.offset = static_cast<uint32_t>(at);
     e.length = static_cast<uint32_t>(len);
+    e.length2 = static_cast<uint32_t>(parts.second);
     e.index = k;
   }
   const char* base = keys.data();
-  std::sort(entries.begin(), entries.end(), [base](const Entry& a, const Entry& b) {
-    if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
-    if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+  // Byte order of two keys; the shorter of two keys equal as far as it goes sorts first.
+  auto compareBytes = [base](uint32_t offsetA, uint32_t lengthA, uint32_t offsetB, uint32_t lengthB) {
+    const int c = std::memcmp(base + offsetA, base + offsetB, std::min(lengthA, lengthB));
+    if (c != 0) return c;
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+  };
+  auto compareKeys = [&](const Entry& a, const Entry& b) {
+    if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0] ? -1 : 1;
+    if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1] ? -1 : 1;
     // Equal zero-padded prefixes with a key of sixteen bytes or fewer: that key is a prefix of
     // the other, which then sorts after it.
     if (a.length > PrefixBytes && b.length > PrefixBytes) {
-      const uint32_t m = std::min(a.length, b.length) - PrefixBytes;
-      const int c = std::memcmp(base + a.offset + PrefixBytes, base + b.offset + PrefixBytes, m);
-      if (c != 0) return c < 0;
+      const int c = compareBytes(a.offset + PrefixBytes, a.length - PrefixBytes, b.offset + PrefixBytes,
+                                 b.length - PrefixBytes);
+      if (c != 0) return c;
+    } else if (a.length != b.length) {
+      return a.length < b.length ? -1 : 1;
     }
-    if (a.length != b.length) return a.length < b.length;
+    // First parts equal (each ends in its only zero byte): the second parts decide, when
+    // there are any.
+    if (a.length2 == 0 && b.length2 == 0) return 0;
+    return compareBytes(a.Offset2(), a.Length2(), b.Offset2(), b.Length2());
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (const int c = compareKeys(a, b); c != 0) return ascending ? c < 0 : c > 0;
     return a.index < b.index;
   });
   std::vector<int> order(static_cast<size_t>(n));
@@ -205,12 +237,9 @@ std::vector<int> OrderByKeys(const TVelEditorStrings& lines, int first, int last
 }  // namespace
 
 void TVelEditor::Sort(TVelEditorSortScope scope) {
-  if (!CanEdit() || m_wordWrap) return;
-  int first = 0, last = 0;
-  if (!SortRange(scope, first, last)) return;
-  std::vector<int> order;
-  if (OnSortCompare) {
-    order.resize(static_cast<size_t>(last - first + 1));
+  SortRecorded(scope, [this](int first, int last) {
+    if (!OnSortCompare) return OrderByKeys(*m_lines, first, last, ctlIgnoreCase, nullptr, true);
+    std::vector<int> order(static_cast<size_t>(last - first + 1));
     std::iota(order.begin(), order.end(), 0);
     // A merge sort: a handler whose answers contradict each other cannot make it leave the range.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -221,9 +250,31 @@ void TVelEditor::Sort(TVelEditorSortScope scope) {
       if (!done) result = CompareTextLocale(s1, s2, ctlIgnoreCase);
       return result < 0;
     });
-  } else {
-    order = OrderByKeys(*m_lines, first, last);
-  }
+    return order;
+  });
+}
+
+void TVelEditor::Sort(TVelEditorSortScope scope, const TVelSortOptions& options) {
+  int flags = 0;
+  if (!options.MatchCase) flags |= ctlIgnoreCase;
+  if (options.StringSort) flags |= ctlStringSort;
+  const int tabSize = TabSize(), caretX = CaretX();
+  SortRecorded(scope, [&](int first, int last) {
+    return OrderByKeys(
+        *m_lines, first, last, flags,
+        [&](std::string_view line, std::string& buffer) -> std::string_view {
+          buffer = options.Key(line, tabSize, caretX);
+          return buffer;
+        },
+        options.Ascending);
+  });
+}
+
+void TVelEditor::SortRecorded(TVelEditorSortScope scope, const std::function<std::vector<int>(int, int)>& orderOf) {
+  if (!CanEdit() || m_wordWrap) return;
+  int first = 0, last = 0;
+  if (!SortRange(scope, first, last)) return;
+  std::vector<int> order = orderOf(first, last);
   bool moved = false;
   for (size_t k = 0; k < order.size() && !moved; ++k) moved = order[k] != static_cast<int>(k);
   // Lines already in order: no change and no undo step.
@@ -236,10 +287,7 @@ void TVelEditor::Sort(TVelEditorSortScope scope) {
       RecordSelection();
     else
       AddUndo(aukSelect, caret, caret, {0, 0}, {0, 0}, "", false, false, abmLine);
-    const int oldWidth = ExpandedLineLength(last);
-    AddUndo(aukDelete, caret, caret, {0, first}, {oldWidth, last}, JoinedLines(first, last), true);
-    m_lines->ReorderLines(first, order);
-    AddUndo(aukInsert, caret, caret, {0, first}, {ExpandedLineLength(last), last}, JoinedLines(first, last), true);
+    ReorderLinesRecorded(first, std::move(order), caret);
     SetSelStart(m_caret);
     ClearFixup();
   }

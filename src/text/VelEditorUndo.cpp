@@ -8,6 +8,13 @@
 using namespace veledit;
 
 namespace {
+// order[k] = j (line k came from j) becomes inverse[j] = k (line j goes back to k).
+std::vector<int> InverseOrder(const std::vector<int>& order) {
+  std::vector<int> inverse(order.size());
+  for (size_t k = 0; k < order.size(); ++k) inverse[static_cast<size_t>(order[k])] = static_cast<int>(k);
+  return inverse;
+}
+
 struct ReplayGuard {
   bool& flag;
   explicit ReplayGuard(bool& f) : flag(f) { flag = true; }
@@ -24,6 +31,13 @@ void TVelEditor::AddUndo(TVelUndoKind kind, TVelPoint caretBefore, TVelPoint car
   if (m_undoList.Count() < m_savedDepth) m_savedDepth = -1;
   m_redoList.Clear();
   m_undoList.Add(kind, blockMode, caretBefore, caretAfter, rangeStart, rangeEnd, std::move(text), linked, reselect);
+}
+
+void TVelEditor::ReorderLinesRecorded(int first, std::vector<int> order, TVelPoint caret) {
+  const int last = first + static_cast<int>(order.size()) - 1;
+  m_lines->ReorderLines(first, order);
+  AddUndo(aukReorder, caret, caret, {0, first}, {0, last}, "", true);
+  if (!m_replaying) m_undoList.Last()->Order = std::move(order);
 }
 
 void TVelEditor::LinkRecordsSince(int count) {
@@ -92,7 +106,6 @@ void TVelEditor::Undo() {
     bool linked = false;
     do {
       const TVelUndoItem& item = *m_undoList.Last();
-      m_redoList.Push(item);
       TVelBlockMode saved = m_blockMode;
       SetBlockMode(item.BlockMode);
       switch (item.Kind) {
@@ -112,9 +125,15 @@ void TVelEditor::Undo() {
           ReplaySelect(item.RangeStart, item.RangeEnd);
           ReplayCaret(item.CaretBefore);
           break;
+        case aukReorder:
+          m_lines->ReorderLines(item.RangeStart.Line, InverseOrder(item.Order));
+          ReplayCaret(item.CaretBefore);
+          break;
       }
       SetBlockMode(saved);
       linked = item.Linked;
+      // Moved, not copied: a record may hold the text of a whole document.
+      m_redoList.Push(std::move(*m_undoList.Last()));
       m_undoList.DeleteLast();
     } while (linked && !m_undoList.Empty());
     ClearFixup();
@@ -149,9 +168,14 @@ void TVelEditor::Redo() {
           ReplaySelect(item.RangeStart, item.RangeEnd);
           ReplayCaret(item.CaretAfter);
           break;
+        case aukReorder:
+          m_lines->ReorderLines(item.RangeStart.Line, item.Order);
+          ReplayCaret(item.CaretAfter);
+          SetSelStart(m_caret);
+          break;
       }
       SetBlockMode(saved);
-      m_undoList.Push(item);
+      m_undoList.Push(std::move(*m_redoList.Last()));
       m_redoList.DeleteLast();
     } while (!m_redoList.Empty() && m_redoList.Last()->Linked);
     ClearFixup();

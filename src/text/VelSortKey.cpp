@@ -11,6 +11,7 @@
 struct TVelSortKeyBuilder::Impl {
   std::unique_ptr<icu::Collator> collator;
   std::u16string wide;
+  std::u16string plain;  // the line without word-sort marks
   std::string scratch;  // keys are written here first: growing out by a guess would zero it
   bool wordSort = false;
 };
@@ -23,20 +24,26 @@ TVelSortKeyBuilder::TVelSortKeyBuilder(int flags) : m_impl(std::make_unique<Impl
 TVelSortKeyBuilder::~TVelSortKeyBuilder() = default;
 
 size_t TVelSortKeyBuilder::Append(std::string_view line, std::string& out) {
+  // Every key ends in a zero byte and holds no other, so the first part decides first.
+  const size_t at = out.size();
+  const Parts parts = AppendParts(line, out);
+  if (!m_impl->wordSort) return parts.first;
+  if (parts.second != 0) return parts.first + parts.second;
+  out.append(out, at, parts.first);
+  return parts.first * 2;
+}
+
+TVelSortKeyBuilder::Parts TVelSortKeyBuilder::AppendParts(std::string_view line, std::string& out) {
   std::u16string& wide = m_impl->wide;
   wide.clear();
   CodePage::Ansi().AppendWide(line, wide);
-  if (!m_impl->wordSort) return AppendKey(wide, out);
-  // The key without hyphens and apostrophes, then the full key to break ties: every key ends
-  // in a zero byte and holds no other, so the first part decides first.
-  const std::u16string plain = WithoutWordSortMarks(wide);
-  const size_t at = out.size();
+  if (!m_impl->wordSort || !HasWordSortMarks(wide)) return {AppendKey(wide, out), 0};
+  // Word sort: the key without hyphens and apostrophes, then the full key to break ties.
+  std::u16string& plain = m_impl->plain;
+  plain.clear();
+  AppendWithoutWordSortMarks(wide, plain);
   const size_t first = AppendKey(plain, out);
-  if (plain.size() == wide.size()) {  // nothing taken out: the second part is the first again
-    out.append(out, at, first);
-    return first * 2;
-  }
-  return first + AppendKey(wide, out);
+  return {first, AppendKey(wide, out)};
 }
 
 size_t TVelSortKeyBuilder::AppendKey(const std::u16string& wide, std::string& out) {

@@ -4,7 +4,7 @@ void TVelUndoItems::Add(TVelUndoKind kind, TVelBlockMode blockMode, TVelPoint ca
                         TVelPoint caretAfter, TVelPoint rangeStart, TVelPoint rangeEnd, std::string text,
                         bool linked, bool reselect) {
   m_items.push_back(TVelUndoItem{kind, blockMode, caretBefore, caretAfter, rangeStart, rangeEnd,
-                                 std::move(text), linked, reselect});
+                                 std::move(text), {}, linked, reselect});
 }
 
 const TVelUndoItem* TVelUndoItems::Items(int index) const {

@@ -12,6 +12,9 @@ enum TVelUndoKind : uint8_t {
   aukInsert,  // Text now occupies RangeStart..RangeEnd
   aukDelete,  // Text was removed from RangeStart..RangeEnd
   aukSelect,  // no text change: RangeStart..RangeEnd is a selection to restore
+  // Lines RangeStart.Line.. were reordered: line first + k came from first + Order[k]. A sort
+  // of a million lines costs 4 bytes a line here instead of two copies of its text.
+  aukReorder,
 };
 
 struct TVelUndoItem {
@@ -22,6 +25,7 @@ struct TVelUndoItem {
   TVelPoint RangeStart;
   TVelPoint RangeEnd;
   std::string Text;
+  std::vector<int> Order;  // aukReorder only
   bool Linked = false;
   bool Reselect = false;
 };

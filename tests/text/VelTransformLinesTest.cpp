@@ -101,7 +101,7 @@ TEST(VelSortKey, OrdersAsTheLocaleComparison) {
   CodePage::SetAnsi(949);
   const Lines words{"apple", "Apple", "b", "B-side", "b side", "bside", "10", "9", "", " x", HAN, GUL, GUL HAN,
                     "\xA4\xA1", "_", "zeta", "\xFF\x80", "\x80", "co-op", "coop", "it's", "its", "-", "--"};
-  for (int flags : {ctlIgnoreCase, ctlIgnoreCase | ctlStringSort, 0}) {
+  for (int flags : {ctlIgnoreCase, ctlIgnoreCase | ctlStringSort, 0, ctlStringSort}) {
     TVelSortKeyBuilder builder(flags);
     for (const auto& a : words)
       for (const auto& b : words) {

@@ -23,20 +23,13 @@ void TfrmQuorEditMain::SortLines() {
   CenterForm(&dialog, this);  // a placement stored before wins when the window is shown
   if (dialog.exec() != QDialog::Accepted) return;
   const TVelSortOptions options = dialog.Options();
-  // While this sort runs the window's keys decide; afterwards the editor compares as before.
-  auto previous = std::move(ed->OnSortCompare);
-  ed->OnSortCompare = [&options](TVelEditor& e, std::string_view a, std::string_view b, int& result, bool& done) {
-    result = options.Compare(a, b, e.TabSize(), e.CaretX());
-    done = true;
-  };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    ed->Sort(dialog.Scope());
+    // The window's keys decide this sort; the editor's own comparison is left as it was.
+    ed->Sort(dialog.Scope(), options);
   } catch (...) {
     QApplication::restoreOverrideCursor();
-    ed->OnSortCompare = std::move(previous);
     throw;
   }
   QApplication::restoreOverrideCursor();
-  ed->OnSortCompare = std::move(previous);
 }
