@@ -417,7 +417,7 @@ TVelEditorStrings::SplitScan TVelEditorStrings::SplitWith(const char* data, size
       highSeen = true;
       scan.AsciiPrefix = base + AsciiPrefixLength(data + base, 64);
     }
-    if (block.CR == 0 && lineStart >= base) {
+    if (block.CR == 0 && lineStart <= base) {
       // Only LF here (and no CR LF pair reaching in): each break ends a line, nothing else to ask.
       for (uint64_t mask = block.LF; mask; mask &= mask - 1) {
         const size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));

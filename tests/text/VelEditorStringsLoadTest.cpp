@@ -65,12 +65,15 @@ struct LoadFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(LoadFixture, SplittingMatchesThePlainRuleAcrossBlockEdges) {
-  // Dense breaks in buffers of every length around the 64-byte blocks the splitter reads.
+  // Dense breaks in buffers of every length around the 64-byte blocks the splitter reads, and
+  // sparse ones, so that whole blocks hold no CR while a CR LF pair may straddle their edge.
   std::mt19937 rng(11);
-  const char alphabet[] = {'a', 'b', '\r', '\n', '\0', '\xB0'};
+  const std::string dense = {'a', 'b', '\r', '\n', '\0', '\xB0'};
+  const std::string sparse = std::string(40, 'a') + "\r\n\n\xB0";
   for (int round = 0; round < 3000; ++round) {
-    std::string bytes(rng() % 200, 'x');
-    for (auto& b : bytes) b = alphabet[rng() % sizeof alphabet];
+    const std::string& alphabet = round % 2 ? sparse : dense;
+    std::string bytes(rng() % 400, 'x');
+    for (auto& b : bytes) b = alphabet[rng() % alphabet.size()];
     TVelEditorStrings s;
     s.SetEncoding(ateAnsi);
     s.LoadFromFile(Write(bytes));
