@@ -7,27 +7,40 @@ namespace {
 const TVelLineAttribute DefaultRecord{};
 }  // namespace
 
-TLineAttributes::Page& TLineAttributes::MakePage(size_t pageIndex) {
-  auto& slot = m_pages[pageIndex];
-  if (!slot) slot = std::make_unique<Page>();  // value-initialised: every record the default
-  return *slot;
+TVelLineAttribute* TLineAttributes::MakePage(size_t pageIndex) {
+  Page& slot = m_pages[pageIndex];
+  if (!slot) {
+    const size_t bytes = PageSize() * sizeof(TVelLineAttribute);
+    slot = Page(static_cast<TVelLineAttribute*>(AllocateBlock(bytes)), PageDeleter{bytes});
+    std::uninitialized_fill_n(slot.get(), PageSize(), DefaultRecord);
+    ++m_pageCount;
+  }
+  return slot.get();
 }
 
-TVelLineAttribute& TLineAttributes::Ref(size_t index) { return MakePage(index >> PageBits)[index & PageMask]; }
-
 const TVelLineAttribute& TLineAttributes::Peek(size_t index) const {
-  const Page* page = m_pages[index >> PageBits].get();
-  return page ? (*page)[index & PageMask] : DefaultRecord;
+  const TVelLineAttribute* page = m_pages[index >> m_pageBits].get();
+  return page ? page[index & PageMask()] : DefaultRecord;
 }
 
 void TLineAttributes::Set(size_t index, const TVelLineAttribute& value) {
-  if (!m_pages[index >> PageBits] && value.IsDefault()) return;
+  if (!m_pages[index >> m_pageBits] && value.IsDefault()) return;
   Ref(index) = value;
 }
 
 void TLineAttributes::Resize(size_t size) {
   if (size < m_size) FillDefault(size, m_size - size);
-  m_pages.resize((size + PageMask) >> PageBits);
+  const size_t pages = (size + PageMask()) >> m_pageBits;
+  for (size_t p = pages; p < m_pages.size(); ++p) m_pageCount -= m_pages[p] ? 1 : 0;
+  m_pages.resize(pages);
+  if (m_pageCount == 0) {
+    const int bits = size >= LargeDocument ? LargePageBits : SmallPageBits;
+    if (bits != m_pageBits) {
+      m_pageBits = bits;
+      m_pages.clear();
+      m_pages.resize((size + PageMask()) >> m_pageBits);
+    }
+  }
   m_size = size;
 }
 
@@ -35,12 +48,14 @@ void TLineAttributes::Clear() {
   m_pages.clear();
   m_pages.shrink_to_fit();
   m_size = 0;
+  m_pageCount = 0;
+  m_pageBits = SmallPageBits;
 }
 
 void TLineAttributes::FillDefault(size_t index, size_t count) {
   while (count > 0) {
-    const size_t offset = index & PageMask, piece = std::min(count, PageSize - offset);
-    if (Page* page = m_pages[index >> PageBits].get()) std::fill_n(page->begin() + static_cast<std::ptrdiff_t>(offset), piece, DefaultRecord);
+    const size_t offset = index & PageMask(), piece = std::min(count, PageSize() - offset);
+    if (TVelLineAttribute* page = m_pages[index >> m_pageBits].get()) std::fill_n(page + offset, piece, DefaultRecord);
     index += piece;
     count -= piece;
   }
@@ -49,19 +64,19 @@ void TLineAttributes::FillDefault(size_t index, size_t count) {
 void TLineAttributes::Move(size_t from, size_t to, size_t count) {
   if (count == 0 || from == to) return;
   auto piece = [&](size_t s, size_t d, size_t n) {
-    Page* source = m_pages[s >> PageBits].get();
-    Page* target = m_pages[d >> PageBits].get();
+    const TVelLineAttribute* source = m_pages[s >> m_pageBits].get();
+    TVelLineAttribute* target = m_pages[d >> m_pageBits].get();
     if (!source && !target) return;  // defaults over defaults
     if (!source) {
-      std::fill_n(target->begin() + static_cast<std::ptrdiff_t>(d & PageMask), n, DefaultRecord);
+      std::fill_n(target + (d & PageMask()), n, DefaultRecord);
       return;
     }
-    if (!target) target = &MakePage(d >> PageBits);
-    std::memmove(target->data() + (d & PageMask), source->data() + (s & PageMask), n * sizeof(TVelLineAttribute));
+    if (!target) target = MakePage(d >> m_pageBits);
+    std::memmove(target + (d & PageMask()), source + (s & PageMask()), n * sizeof(TVelLineAttribute));
   };
   if (to < from) {
     for (size_t s = from, d = to, left = count; left > 0;) {
-      const size_t n = std::min({left, PageSize - (s & PageMask), PageSize - (d & PageMask)});
+      const size_t n = std::min({left, PageSize() - (s & PageMask()), PageSize() - (d & PageMask())});
       piece(s, d, n);
       s += n;
       d += n;
@@ -70,7 +85,7 @@ void TLineAttributes::Move(size_t from, size_t to, size_t count) {
   } else {
     // Back to front, so an overlapping move never reads what it has already written.
     for (size_t s = from + count, d = to + count, left = count; left > 0;) {
-      const size_t n = std::min({left, ((s - 1) & PageMask) + 1, ((d - 1) & PageMask) + 1});
+      const size_t n = std::min({left, ((s - 1) & PageMask()) + 1, ((d - 1) & PageMask()) + 1});
       s -= n;
       d -= n;
       piece(s, d, n);
@@ -95,8 +110,8 @@ void TLineAttributes::Erase(size_t index, size_t count) {
 
 bool TLineAttributes::AnyPageIn(size_t first, size_t count) const {
   if (count == 0 || m_pages.empty()) return false;
-  const size_t last = std::min((first + count - 1) >> PageBits, m_pages.size() - 1);
-  for (size_t p = first >> PageBits; p <= last; ++p)
+  const size_t last = std::min((first + count - 1) >> m_pageBits, m_pages.size() - 1);
+  for (size_t p = first >> m_pageBits; p <= last; ++p)
     if (m_pages[p]) return true;
   return false;
 }
@@ -129,5 +144,5 @@ void TLineAttributes::Swap(size_t i, size_t j) {
 void TLineAttributes::ClearFlag(TVelLineFlag flag) {
   for (auto& page : m_pages)
     if (page)
-      for (auto& record : *page) record.Set(flag, false);
+      for (size_t k = 0; k < PageSize(); ++k) page[k].Set(flag, false);
 }

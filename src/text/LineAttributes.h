@@ -3,22 +3,25 @@
 // million lines and no bookmark, mark or highlighting state among them: it costs no memory here.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "text/LargeMemory.h"
 #include "text/VelLineAttribute.h"
 
 class TLineAttributes {
  public:
   size_t Size() const { return m_size; }
   TVelLineAttribute Get(size_t index) const {
-    const Page* page = m_pages[index >> PageBits].get();
-    return page ? (*page)[index & PageMask] : TVelLineAttribute{};
+    const TVelLineAttribute* page = m_pages[index >> m_pageBits].get();
+    return page ? page[index & PageMask()] : TVelLineAttribute{};
   }
   // A writable record; its page is made when it does not exist yet.
-  TVelLineAttribute& Ref(size_t index);
+  TVelLineAttribute& Ref(size_t index) {
+    TVelLineAttribute* page = m_pages[index >> m_pageBits].get();
+    return (page ? page : MakePage(index >> m_pageBits))[index & PageMask()];
+  }
   // A read-only record: the shared default where the line has none of its own.
   const TVelLineAttribute& Peek(size_t index) const;
   // Writes a record; a default written over no page makes none.
@@ -40,17 +43,27 @@ class TLineAttributes {
   bool AnyPageIn(size_t first, size_t count) const;
 
  private:
-  static constexpr size_t PageBits = 12;
-  static constexpr size_t PageSize = size_t{1} << PageBits;
-  static constexpr size_t PageMask = PageSize - 1;
-  using Page = std::array<TVelLineAttribute, PageSize>;
+  // Small pages for ordinary documents; a document of half a million lines and more gets pages of
+  // 2 MB from the large-page allocator, as a walk that stores a state for every line would
+  // otherwise fault its pages in 4 KB at a time. Chosen while no page exists.
+  static constexpr int SmallPageBits = 12, LargePageBits = 19;
+  static constexpr size_t LargeDocument = size_t{1} << 19;
+  struct PageDeleter {
+    size_t Bytes = 0;
+    void operator()(TVelLineAttribute* page) const noexcept { FreeBlock(page, Bytes); }
+  };
+  using Page = std::unique_ptr<TVelLineAttribute[], PageDeleter>;
+  size_t PageSize() const { return size_t{1} << m_pageBits; }
+  size_t PageMask() const { return PageSize() - 1; }
 
-  Page& MakePage(size_t pageIndex);
+  TVelLineAttribute* MakePage(size_t pageIndex);
   // Moves count records from from to to (the ranges may overlap), page piece by page piece.
   void Move(size_t from, size_t to, size_t count);
   void FillDefault(size_t index, size_t count);
 
   // Records past m_size in an existing page are always the default, so growing needs no fill.
-  std::vector<std::unique_ptr<Page>> m_pages;
+  std::vector<Page> m_pages;
   size_t m_size = 0;
+  size_t m_pageCount = 0;  // pages that exist
+  int m_pageBits = SmallPageBits;
 };

@@ -166,11 +166,6 @@ void TVelEditorStrings::EndUpdate() {
   }
 }
 
-std::string_view TVelEditorStrings::Strings(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  return m_lines[static_cast<size_t>(index)].Text();
-}
-
 void TVelEditorStrings::SetStrings(int index, std::string_view text) {
   if (index < 0 || index >= Count()) return;
   m_lines[static_cast<size_t>(index)].Assign(text);

@@ -39,7 +39,9 @@ class TVelEditorStrings {
   // --- the list ---
   int Count() const { return static_cast<int>(m_lines.size()); }
   // The view stays valid until this line or the list changes; empty outside 0..Count-1.
-  std::string_view Strings(int index) const;
+  std::string_view Strings(int index) const {  // inline: painting and searching call it per line
+    return static_cast<size_t>(index) < m_lines.size() ? m_lines[static_cast<size_t>(index)].Text() : std::string_view();
+  }
   std::string_view operator[](int index) const { return Strings(index); }
   void SetStrings(int index, std::string_view text);  // keeps the line's attribute record
   int Add(std::string_view text);

@@ -58,18 +58,20 @@ TEST(LineIndex, LinesOfEveryLengthLoadEditAndSaveByteForByte) {
   EXPECT_EQ(s.EncodeText(), joined);
 }
 
-TEST(LineIndex, RecordsFollowTheirLinesThroughRandomEditsAcrossPages) {
+// Random list operations on a store of lines lines, checked against a plain model every
+// checkEvery steps and at the end.
+static void RunRandomEdits(int lines, int steps, int checkEvery) {
   std::mt19937 random(5);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   TVelEditorStrings s;
   std::vector<ModelLine> model;
   std::string text;
-  for (int i = 0; i < 20000; ++i) text += "l" + std::to_string(i) + "\n";
+  for (int i = 0; i < lines; ++i) text += "l" + std::to_string(i) + "\n";
   s.SetEncoding(ateAnsi);
   s.LoadFromBuffer(text);
-  for (int i = 0; i < 20000; ++i) model.push_back({"l" + std::to_string(i)});
+  for (int i = 0; i < lines; ++i) model.push_back({"l" + std::to_string(i)});
   int serial = 0;
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < steps; ++step) {
     const int n = s.Count();
     switch (pick(9)) {
       case 0: {  // a few records, near and far apart
@@ -92,7 +94,7 @@ TEST(LineIndex, RecordsFollowTheirLinesThroughRandomEditsAcrossPages) {
         const int at = pick(n + 1);
         std::vector<std::string> block(static_cast<size_t>(1 + pick(6000)), "blk" + std::to_string(serial++));
         s.InsertLines(at, block);
-        for (const auto& t : block) model.insert(model.begin() + at, ModelLine{t});
+        model.insert(model.begin() + at, block.size(), ModelLine{block.front()});
         break;
       }
       case 3: {
@@ -143,9 +145,15 @@ TEST(LineIndex, RecordsFollowTheirLinesThroughRandomEditsAcrossPages) {
         break;
       }
     }
-    ExpectSame(s, model, step);
-    if (HasFatalFailure()) return;
+    if (step % checkEvery == 0 || step + 1 == steps) ExpectSame(s, model, step);
+    if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+TEST(LineIndex, RecordsFollowTheirLinesThroughRandomEditsAcrossPages) {
+  RunRandomEdits(20000, 400, 1);
+  // Half a million lines and more keep their records in pages of a different size.
+  RunRandomEdits(600000, 40, 8);
 }
 
 TEST(LineIndex, ClearingAFlagOfAllLinesKeepsTheOtherRecords) {
