@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <fstream>
 
+#include "MainWindowTestProfile.h"
 #include "app/QuorEdit.h"
 #include "app/VelEditorDocument.h"
 #include "app/VelIniFile.h"
@@ -29,9 +30,9 @@
 
 class MainWindowCommandsTest : public QObject {
   Q_OBJECT
-  QTemporaryDir m_home, m_work, m_runtime;
+  TMainWindowTestProfile m_profile;
 
-  std::string Work(const char* name) { return (m_work.path() + "/" + name).toStdString(); }
+  std::string Work(const char* name) { return (m_profile.Work.path() + "/" + name).toStdString(); }
   void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static TVelEditor& Ed(TfrmQuorEditMain& w, size_t i = 0) {
     return dynamic_cast<TVelEditorDocument&>(w.Documents().Items()[i]->Editor()).Editor();
@@ -45,14 +46,8 @@ class MainWindowCommandsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-  }
-  void init() {
-    QFile::remove(m_home.path() + "/QUOREDIT.INI");
-    QuorEdit() = TQuorEdit();
-  }
+  void initTestCase() { m_profile.Install(); }
+  void init() { m_profile.Reset(); }
 
   void menusToolbarAndStatusBarAreInstalled() {
     TfrmQuorEditMain w({});

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "app/Documents.h"
+#include "MainWindowTestProfile.h"
 #include "app/QuorEdit.h"
 #include "app/VelIniFile.h"
 #include "app/qt/VelEditorView.h"
@@ -31,9 +32,9 @@
 
 class SettingsApplyTest : public QObject {
   Q_OBJECT
-  QTemporaryDir m_home, m_work, m_runtime;
+  TMainWindowTestProfile m_profile;
 
-  std::string Work(const char* name) { return (m_work.path() + "/" + name).toStdString(); }
+  std::string Work(const char* name) { return (m_profile.Work.path() + "/" + name).toStdString(); }
   static void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
@@ -63,15 +64,9 @@ class SettingsApplyTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-  }
+  void initTestCase() { m_profile.Install(); }
 
-  void init() {
-    QFile::remove(m_home.path() + "/QUOREDIT.INI");
-    QuorEdit() = TQuorEdit();
-  }
+  void init() { m_profile.Reset(); }
 
   void applyChangesEveryOpenEditorAtOnce() {
     Write(Work("a.c"), "int a;\n");
@@ -194,7 +189,7 @@ class SettingsApplyTest : public QObject {
   }
   void damagedSettingsFileStartsWithDefaults() {
     QFETCH(QByteArray, content);
-    const std::string ini = m_home.filePath("QUOREDIT.INI").toStdString();
+    const std::string ini = m_profile.Home.filePath("QUOREDIT.INI").toStdString();
     const bool huge = content.isEmpty();
     if (huge) {
       std::ofstream out(ini, std::ios::binary);

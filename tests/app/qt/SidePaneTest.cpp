@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MainWindowTestProfile.h"
 #include "app/QuorEdit.h"
 #include "app/VelEditorDocument.h"
 #include "app/qt/MainCommandSet.h"
@@ -21,9 +22,9 @@
 
 class SidePaneTest : public QObject {
   Q_OBJECT
-  QTemporaryDir m_home, m_work, m_runtime;
+  TMainWindowTestProfile m_profile;
 
-  std::string Work(const std::string& name) { return m_work.path().toStdString() + "/" + name; }
+  std::string Work(const std::string& name) { return m_profile.Work.path().toStdString() + "/" + name; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,16 +41,8 @@ class SidePaneTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-  }
-  void init() {
-    QFile::remove(m_home.path() + "/QUOREDIT.INI");
-    QuorEdit() = TQuorEdit();
-    // A window closed with unsaved changes leaves recovery copies the next window would offer.
-    QDir(m_home.path() + "/recovery").removeRecursively();
-  }
+  void initTestCase() { m_profile.Install(); }
+  void init() { m_profile.Reset(); }
 
   void projectGroupSavedClosedAndReopenedIsTheSame() {
     std::filesystem::create_directories(Work("src"));

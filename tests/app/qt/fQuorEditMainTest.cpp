@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "MainWindowTestProfile.h"
 #include "app/QuorEdit.h"
 #include "app/ShellMessages.h"
 #include "app/SingleInstance.h"
@@ -25,9 +26,9 @@
 
 class fQuorEditMainTest : public QObject {
   Q_OBJECT
-  QTemporaryDir m_home, m_work, m_runtime;
+  TMainWindowTestProfile m_profile;
 
-  std::string Work(const char* name) { return (m_work.path() + "/" + name).toStdString(); }
+  std::string Work(const char* name) { return (m_profile.Work.path() + "/" + name).toStdString(); }
   void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
   QStringList ButtonLabels(TfrmQuorEditMain& w) {
     QStringList labels;
@@ -36,15 +37,9 @@ class fQuorEditMainTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    qputenv("QUOREDIT_HOME", m_home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-  }
+  void initTestCase() { m_profile.Install(); }
 
-  void init() {
-    QFile::remove(m_home.path() + "/QUOREDIT.INI");
-    QuorEdit() = TQuorEdit();
-  }
+  void init() { m_profile.Reset(); }
 
   void startupOpensArgumentsAndBindsMissingNames() {
     Write(Work("a&b.txt"), "one\ntwo\nthree\n");
@@ -206,7 +201,7 @@ class fQuorEditMainTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     std::string relative = "fwd.txt";
-    std::string sender = m_work.path().toStdString();
+    std::string sender = m_profile.Work.path().toStdString();
     pid_t pid = fork();
     if (pid == 0) {
       auto start = StartSingleInstance({AbsoluteArgument(relative, sender)}, false, folder);
