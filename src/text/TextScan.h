@@ -18,29 +18,6 @@ struct TBreakCounts {
 };
 TBreakCounts CountBreaks(const char* data, size_t length);
 
-// Bit k is set when data[k] is one of the two bytes, for the 64 bytes from data (all readable).
-// Inline: a loader calls it for every 64 bytes of a file.
-inline uint64_t ByteMask64(const char* data, char a, char b) {
-#ifdef __SSE2__
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  uint64_t mask = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
-    mask |= static_cast<uint64_t>(bits) << (16 * k);
-  }
-  return mask;
-#else
-  uint64_t mask = 0;
-  for (int k = 0; k < 64; ++k)
-    if (data[k] == a || data[k] == b) mask |= uint64_t{1} << k;
-  return mask;
-#endif
-}
-
-// CR or LF.
-inline uint64_t BreakMask64(const char* data) { return ByteMask64(data, '\n', '\r'); }
-
 // What one look at 64 bytes tells a loader: where LF and CR are, and whether NUL or a byte above
 // 0x7F is among them.
 struct TBlock64 {
@@ -65,8 +42,10 @@ inline TBlock64 ScanBlock64(const char* data) {
   block.High = _mm_movemask_epi8(high) != 0;
   return block;
 #else
-  TBlock64 block{ByteMask64(data, '\n', '\n'), ByteMask64(data, '\r', '\r'), false, false};
+  TBlock64 block{0, 0, false, false};
   for (int k = 0; k < 64; ++k) {
+    block.LF |= uint64_t{data[k] == '\n'} << k;
+    block.CR |= uint64_t{data[k] == '\r'} << k;
     block.Nul |= data[k] == '\0';
     block.High |= static_cast<unsigned char>(data[k]) >= 0x80;
   }

@@ -109,10 +109,17 @@ void TVelEditorStrings::Line::MakeLong(const char* data, size_t length) {
     m_bits = Pack(data, length, false);
     return;
   }
-  // Every out-of-line block, owned text or not, is a char array: Release frees them alike.
-  auto block = std::make_unique_for_overwrite<char[]>(sizeof(LongText));
-  new (block.get()) LongText{data, length};
-  m_bits = Pack(block.get(), length, false);
+  SetLong(data, length, false);
+}
+
+void TVelEditorStrings::Line::SetLong(const char* data, size_t length, bool owned) {
+  // Every out-of-line block, owned text or not, is a char array: Release frees them alike. An
+  // owned text follows its record in the same block.
+  auto block = std::make_unique_for_overwrite<char[]>(sizeof(LongText) + (owned ? length : 0));
+  const char* text = data;
+  if (owned) text = static_cast<const char*>(std::memcpy(block.get() + sizeof(LongText), data, length));
+  new (block.get()) LongText{text, length};
+  m_bits = Pack(block.get(), length, owned);
   block.release();
 }
 
@@ -137,12 +144,7 @@ void TVelEditorStrings::Line::Assign(std::string_view text) {
     bytes.release();
     return;
   }
-  auto block = std::make_unique_for_overwrite<char[]>(sizeof(LongText) + text.size());
-  char* bytes = block.get() + sizeof(LongText);
-  std::memcpy(bytes, text.data(), text.size());
-  new (block.get()) LongText{bytes, text.size()};
-  m_bits = Pack(block.get(), text.size(), true);
-  block.release();
+  SetLong(text.data(), text.size(), true);
 }
 
 static_assert(sizeof(TVelLineAttribute) == 4);
@@ -267,7 +269,6 @@ void TVelEditorStrings::SetLineAttribute(int index, const TVelLineAttribute& val
 }
 
 void TVelEditorStrings::ClearFlagOfAll(TVelLineFlag flag) { m_attrs.ClearFlag(flag); }
-
 
 int TVelEditorStrings::GetBookmarkNo(int index) const {
   const auto* a = GetLineAttribute(index);

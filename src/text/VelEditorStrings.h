@@ -219,6 +219,7 @@ class TVelEditorStrings {
     }
     void Release();
     void MakeLong(const char* data, size_t length);
+    void SetLong(const char* data, size_t length, bool owned);
     uint64_t m_bits = 0;
   };
   static_assert(sizeof(Line) == 8, "the line index packs 64-bit addresses");
